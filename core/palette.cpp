@@ -1,0 +1,3 @@
+#include "core/palette.h"
+
+void pal_fade_out_with_music() {}

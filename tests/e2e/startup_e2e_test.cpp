@@ -1,0 +1,96 @@
+// The real executable and the harness, run as separate processes in a
+// scratch directory: start-up checks, a normal end and the exit handlers.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kDummyDrivers = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+
+ProcessResult run_game(const fs::path& dir) { return run_process(VRUMM_GAME_EXE, {}, dir, kDummyDrivers); }
+
+ProcessResult run_harness(const fs::path& dir, const std::string& script) {
+  fs::path script_path = dir / "script.txt";
+  std::ofstream(script_path) << script;
+  return run_process(VRUMM_HARNESS_EXE, {script_path.string()}, dir, kDummyDrivers);
+}
+
+TEST(Startup, MissingCdromIniEndsWith112) {
+  TempDir dir;
+  ProcessResult r = run_game(dir.path());
+  EXPECT_EQ(r.status, 112) << r.output;
+  EXPECT_NE(r.output.find("Error reading CDROM.INI file!\n"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("REDURE.EXE"), std::string::npos) << r.output;
+}
+
+TEST(Startup, OverlongCdromIniTokenIsRefused) {
+  TempDir dir;
+  std::ofstream(dir.path() / "CDROM.INI") << std::string(223, 'A') << "\n";
+  ProcessResult r = run_game(dir.path());
+  EXPECT_EQ(r.status, 112) << r.output;
+  EXPECT_NE(r.output.find("Error reading CDROM.INI file!\n"), std::string::npos) << r.output;
+}
+
+TEST(Startup, MissingArchiveNamesEngineFirst) {
+  TempDir dir;
+  std::ofstream(dir.path() / "CDROM.INI") << "ANIM\n";
+  ProcessResult r = run_game(dir.path());
+  EXPECT_EQ(r.status, 112) << r.output;
+  EXPECT_NE(r.output.find("\nRUINWAY ERROR: File ENGINE.BPA is not found!\n"
+                          "Please consult REDURE.EXE for more information on how to resolve this problem.\n"),
+            std::string::npos)
+      << r.output;
+}
+
+TEST(Startup, ArchiveOfWrongSizeIsNotInOriginalForm) {
+  TempDir dir;
+  copy_data_set(dir.path());
+  std::ofstream(dir.path() / "MENU.BPA", std::ios::app | std::ios::binary) << 'x';
+  ProcessResult r = run_game(dir.path());
+  EXPECT_EQ(r.status, 112) << r.output;
+  EXPECT_NE(r.output.find("\nRUINWAY ERROR: File MENU.BPA is not in original form!\n"), std::string::npos)
+      << r.output;
+}
+
+TEST(Startup, AnimationOfWrongSizeNamesTheBareFile) {
+  TempDir dir;
+  copy_data_set(dir.path());
+  std::ofstream(dir.path() / "ANIM" / "ENDANI.HAF", std::ios::app | std::ios::binary) << "xyz";
+  ProcessResult r = run_game(dir.path());
+  EXPECT_EQ(r.status, 112) << r.output;
+  EXPECT_NE(r.output.find("File ENDANI.HAF is not in original form!"), std::string::npos) << r.output;
+}
+
+TEST(Startup, MissingAnimationsAreSkipped) {
+  TempDir dir;
+  copy_data_set(dir.path());
+  fs::remove_all(dir.path() / "ANIM");
+  ProcessResult r = run_harness(dir.path(), "");
+  EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST(Startup, GeneratedDataSetStartsAndEndsCleanly) {
+  TempDir dir;
+  copy_data_set(dir.path());
+  ProcessResult r = run_game(dir.path());
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("\nLoading music & effects, please wait...\n"), std::string::npos) << r.output;
+  EXPECT_TRUE(fs::exists(dir.path() / "RW.CFG")) << r.output;
+}
+
+TEST(Startup, WindowCloseRunsTheGameExitHandler) {
+  TempDir dir;
+  copy_data_set(dir.path());
+  ProcessResult r = run_harness(dir.path(), "0 quit\n");
+  EXPECT_EQ(r.status, 112) << r.output;
+  EXPECT_NE(r.output.find("[Vrumm] TODO: exit not handled properly\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("RUINWAY Exit: CTRL+ALT+DEL pressed.\n"), std::string::npos) << r.output;
+  EXPECT_TRUE(fs::exists(dir.path() / "RW.CFG")) << r.output;
+}
+
+}  // namespace

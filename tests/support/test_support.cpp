@@ -1,0 +1,116 @@
+#include "test_support.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <stdexcept>
+#include <thread>
+
+#include "core/console.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string g_output;
+void sink(const char* text, size_t length) { g_output.append(text, length); }
+[[noreturn]] void throw_exit(int status) { throw ExitCalled{status}; }
+void exit_hook(int status) { throw_exit(status); }
+}  // namespace
+
+ExitTrap::ExitTrap() {
+  g_output.clear();
+  console_set_sink(sink);
+  sys_set_exit_hook(exit_hook);
+}
+ExitTrap::~ExitTrap() {
+  console_set_sink(nullptr);
+  sys_set_exit_hook(nullptr);
+}
+const std::string& ExitTrap::output() const { return g_output; }
+void ExitTrap::clear() { g_output.clear(); }
+
+TempDir::TempDir() {
+  std::random_device rd;
+  for (int tries = 0; tries < 100; ++tries) {
+    fs::path p = fs::temp_directory_path() / ("vrumm-test-" + std::to_string(rd()));
+    if (fs::create_directory(p)) {
+      path_ = p;
+      return;
+    }
+  }
+  throw std::runtime_error("cannot create a temporary directory");
+}
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+ScopedCwd::ScopedCwd(const fs::path& dir) : old_(fs::current_path()) { fs::current_path(dir); }
+ScopedCwd::~ScopedCwd() { fs::current_path(old_); }
+
+fs::path data_set_dir() { return VRUMM_DATA_DIR; }
+
+void copy_data_set(const fs::path& dir) {
+  for (const auto& entry : fs::directory_iterator(data_set_dir())) {
+    if (entry.path().filename() == ".stamp") continue;
+    fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
+}
+
+ProcessResult run_process(const std::string& exe, const std::vector<std::string>& args, const fs::path& cwd,
+                          const std::vector<std::string>& env, int timeout_s) {
+  int pipefd[2];
+  if (pipe(pipefd) != 0) throw std::runtime_error("pipe");
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    dup2(pipefd[1], 1);
+    dup2(pipefd[1], 2);
+    close(pipefd[0]);
+    close(pipefd[1]);
+    if (chdir(cwd.c_str()) != 0) _exit(126);
+    for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(exe.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(exe.c_str(), argv.data());
+    _exit(127);
+  }
+  close(pipefd[1]);
+  fcntl(pipefd[0], F_SETFL, O_NONBLOCK);
+  ProcessResult result{-1, {}};
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
+  int status = 0;
+  bool done = false;
+  char buf[4096];
+  while (true) {
+    ssize_t n;
+    while ((n = read(pipefd[0], buf, sizeof buf)) > 0) result.output.append(buf, static_cast<size_t>(n));
+    if (done) break;
+    pid_t w = waitpid(pid, &status, WNOHANG);
+    if (w == pid) {
+      done = true;  // drain what is left in the pipe once more
+      continue;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      result.output += "\n[killed after timeout]\n";
+      done = true;
+      continue;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  close(pipefd[0]);
+  if (WIFEXITED(status))
+    result.status = WEXITSTATUS(status);
+  else if (WIFSIGNALED(status))
+    result.status = 128 + WTERMSIG(status);
+  return result;
+}

@@ -1,0 +1,72 @@
+// Shared helpers for the unit and end-to-end tests.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Thrown by the exit hook that ExitTrap installs, so a fatal path can be
+// observed in-process: the test catches it and reads the status.
+struct ExitCalled {
+  int status;
+};
+
+// Captures console output and turns sys_exit into an ExitCalled exception
+// for the lifetime of the object.
+class ExitTrap {
+ public:
+  ExitTrap();
+  ~ExitTrap();
+  ExitTrap(const ExitTrap&) = delete;
+  ExitTrap& operator=(const ExitTrap&) = delete;
+  const std::string& output() const;
+  void clear();
+};
+
+// Runs `fn` and returns the status it exited with; fails the test when it returns.
+template <typename Fn>
+int expect_exit(Fn&& fn) {
+  try {
+    fn();
+  } catch (const ExitCalled& e) {
+    return e.status;
+  }
+  return -1;
+}
+
+// A fresh directory under the system's temporary directory, removed on destruction.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Changes the working directory for the lifetime of the object.
+class ScopedCwd {
+ public:
+  explicit ScopedCwd(const std::filesystem::path& dir);
+  ~ScopedCwd();
+
+ private:
+  std::filesystem::path old_;
+};
+
+// Copies the generated data set (archives, CDROM.INI, animation directory) into dir.
+void copy_data_set(const std::filesystem::path& dir);
+std::filesystem::path data_set_dir();
+
+struct ProcessResult {
+  int status;          // exit status, or 128 + signal
+  std::string output;  // standard output and standard error
+};
+
+// Runs an executable in `cwd` with extra environment entries ("NAME=value"),
+// killing it after `timeout_s` seconds.
+ProcessResult run_process(const std::string& exe, const std::vector<std::string>& args,
+                          const std::filesystem::path& cwd, const std::vector<std::string>& env = {},
+                          int timeout_s = 60);

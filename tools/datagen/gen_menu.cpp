@@ -1,0 +1,3 @@
+#include "tools/datagen/datagen.h"
+
+void gen_menu(DataSet&) {}
