@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Sets up and builds like scripts/play.sh, then runs every test: the unit and
+# end-to-end tests, the unit tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the thread tests under ThreadSanitizer, and each
+# fuzz target for a short, bounded time. The benchmarks are built, not run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+jobs=$(nproc)
+
+echo "== tests"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVRUMM_SANITIZE=ON -DVRUMM_BENCH=OFF >/dev/null
+ninja -C build-asan unit_tests e2e_tests ruinway vrumm_harness
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== thread tests under ThreadSanitizer"
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVRUMM_TSAN=ON -DVRUMM_BENCH=OFF >/dev/null
+ninja -C build-tsan unit_tests
+ctest --test-dir build-tsan --output-on-failure -R 'Threads' -j "$jobs"
+
+echo "== fuzz targets (short runs; see tests/fuzz for long runs)"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVRUMM_FUZZ=ON \
+  -DVRUMM_SANITIZE=ON -DVRUMM_BENCH=OFF >/dev/null
+fuzzers=$(cd tests/fuzz 2>/dev/null && ls fuzz_*.cpp 2>/dev/null | sed 's/\.cpp$//' || true)
+if [ -n "$fuzzers" ]; then
+  ninja -C build-fuzz $fuzzers
+  for f in $fuzzers; do
+    mkdir -p "build-fuzz/corpus/$f"
+    ASAN_OPTIONS=detect_leaks=0 "build-fuzz/tests/$f" -max_total_time=20 -rss_limit_mb=2048 \
+      "build-fuzz/corpus/$f" 2>&1 | tail -n 2
+  done
+fi
+echo "== all tests passed"

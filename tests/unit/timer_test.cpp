@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "core/clock.h"
+#include "core/heap.h"
+#include "core/timer.h"
+
+namespace {
+
+int g_callbacks = 0;
+void count_callback() { ++g_callbacks; }
+
+class TimerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    timer_reset_for_tests();
+    g_callbacks = 0;
+    clock_set_source(&clock);
+  }
+  void TearDown() override {
+    clock_set_source(nullptr);
+    timer_reset_for_tests();
+  }
+  VirtualClock clock{0, 0};  // moves only when a test says so, or by sleeps
+};
+
+TEST_F(TimerTest, PeriodsAtBothRates) {
+  struct Case {
+    int rate;
+    uint32_t period;
+  } cases[] = {{70, 14}, {60, 16}};
+  for (auto c : cases) {
+    timer_reset_for_tests();
+    timer_set_rate(c.rate, 0);
+    clock.advance(c.period - 1);
+    int32_t before = timer_poll();
+    clock.advance(1);
+    EXPECT_EQ(timer_poll(), before + 1) << c.rate;
+  }
+}
+
+TEST_F(TimerTest, PollsFiveMillisecondsApartTickOncePerPeriod) {
+  timer_set_rate(70, 0);
+  timer_set_callback(count_callback);
+  int32_t start = timer_poll();
+  for (int i = 0; i < 28; ++i) {  // 140 ms of polls, 5 ms apart
+    clock.advance(5);
+    timer_poll();
+  }
+  // Each tick is recognised at the first poll at or after 14 ms, so 15 ms apart here.
+  int32_t ticks = timer_counter() - start;
+  EXPECT_GE(ticks, 9);
+  EXPECT_LE(ticks, 10);
+  EXPECT_EQ(g_callbacks, ticks);
+}
+
+TEST_F(TimerTest, StallAdvancesByWholePeriodsAndCallsBackOnce) {
+  timer_set_rate(70, 0);
+  clock.advance(14);
+  timer_poll();
+  timer_set_callback(count_callback);
+  int32_t before = timer_counter();
+  clock.advance(100);
+  EXPECT_EQ(timer_poll(), before + 7);
+  EXPECT_EQ(g_callbacks, 1);
+}
+
+TEST_F(TimerTest, PollSleepsUntilTheLastThreeMilliseconds) {
+  timer_set_rate(70, 0);
+  uint32_t t0 = clock.peek();
+  timer_poll();  // elapsed 0: sleeps 1 ms
+  EXPECT_EQ(clock.peek(), t0 + 1);
+  clock.advance(11 - 1);  // elapsed 11 = period - 3: the spin zone, no sleep
+  timer_poll();
+  EXPECT_EQ(clock.peek(), t0 + 11);
+}
+
+TEST_F(TimerTest, PollBeforeAnyRateDoesNotDivideByZero) {
+  clock.advance(5000);
+  EXPECT_GE(timer_poll(), 0);
+}
+
+TEST_F(TimerTest, AlignmentSkippedWhileACallbackIsInstalled) {
+  timer_set_rate(70, 1);
+  timer_set_callback(count_callback);
+  clock.advance(14 + 12);  // r = 12 > period - 3 would make alignment sleep
+  uint32_t before = clock.peek();
+  timer_poll();
+  EXPECT_EQ(clock.peek(), before);
+  timer_clear_callback();
+  clock.advance(12 + 14);
+  before = clock.peek();
+  timer_poll();
+  EXPECT_GT(clock.peek(), before);  // aligned to the next period boundary
+  EXPECT_EQ(clock.peek() % 14, 0u);
+}
+
+TEST_F(TimerTest, SetRateMinusOneOnlyClearsFreeRun) {
+  timer_set_rate(60, 1);
+  timer_free_run();
+  timer_set_rate(-1, 0);
+  EXPECT_EQ(timer_rate(), 60);
+}
+
+TEST_F(TimerTest, WaitKeyFiveSecondsTimesOutAfterAtLeast350Ticks) {
+  VirtualClock moving{0, 1};
+  clock_set_source(&moving);
+  timer_set_rate(70, 0);
+  int32_t start = timer_poll();
+  int32_t end = timer_wait_key_5s();
+  EXPECT_GE(end - start, 350);
+  EXPECT_LE(end - start, 352);
+}
+
+TEST_F(TimerTest, WaitKeyFiveSecondsEndsOnACounterJump) {
+  // A stall that carries the counter past the target must still end the wait.
+  VirtualClock moving{0, 1};
+  clock_set_source(&moving);
+  timer_set_rate(70, 0);
+  timer_poll();
+  moving.advance(6000);
+  EXPECT_GE(timer_wait_key_5s(), 350);
+}
+
+TEST(RaceCounters, OnlyOneToSixExist) {
+  timer_reset_for_tests();
+  tick_counter_set(9, 5);
+  EXPECT_EQ(tick_counter_get(9), 0);
+  EXPECT_EQ(tick_counter_get(0), 0);
+  EXPECT_EQ(tick_counter_get(7), 0);
+  tick_counter_set(3, 5);
+  tick_counter_inc(3);
+  tick_counter_inc(3);
+  tick_counter_dec(3);
+  EXPECT_EQ(tick_counter_get(3), 6);
+  tick_counter_reset(3);
+  EXPECT_EQ(tick_counter_get(3), 0);
+}
+
+TEST(TimerInstall, RegistersItsCleanupWhichClearsTheCallback) {
+  timer_reset_for_tests();
+  timer_install(70, 1);
+  EXPECT_EQ(cleanup_slot(0), timer_cleanup);
+  timer_set_callback(count_callback);
+  timer_cleanup();
+  EXPECT_EQ(cleanup_slot(0), nullptr);
+  g_callbacks = 0;
+  VirtualClock c{0, 1};
+  clock_set_source(&c);
+  c.advance(100);
+  timer_poll();
+  clock_set_source(nullptr);
+  EXPECT_EQ(g_callbacks, 0);
+  timer_reset_for_tests();
+}
+
+}  // namespace
