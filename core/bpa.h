@@ -29,8 +29,16 @@ void bpa_close(BpaArchive* handle);
 // empty or oversized entry ends the process with the "Problems with [" message.
 void bpa_load_or_die(const char* archive, void* buffer, uint32_t capacity, const char* entry);
 [[noreturn]] void fatal_message(const char* text);
+// The packed-entry staging buffer of the BPK loaders.
+extern uint8_t BpaStagingBuffer[kBpaStagingBytes];
+// Loads a whole entry into BpaStagingBuffer (or dies as bpa_load_or_die) and
+// returns its size, for callers that unpack it in parts.
+uint32_t bpa_stage_entry(const char* archive, const char* entry);
 // Unpacks a BPK entry into a new tracked block of `size` bytes.
 uint8_t* bpk_load_new(const char* archive, const char* entry, uint32_t size);
 // Loads a raw entry into a new tracked block of `size` bytes.
 uint8_t* bpa_load_new(const char* archive, const char* entry, uint32_t size);
+// The shop picture set fills these when it loads and clears them when it is
+// freed: "bases4", "maxi1f", then "tire1" to "tire4".
+extern uint8_t* ShopPanelPictures[6];
 uint8_t* shop_picture_by_index(int i);

@@ -23,3 +23,16 @@ void gen_menu(DataSet& ds);
 void gen_music(DataSet& ds);
 void gen_tracks(DataSet& ds);
 void gen_animations(DataSet& ds);
+
+// Checked entry writers (packing.cpp). Names are upper-cased as the game's
+// lookup does. Each throws std::runtime_error when the entry would not load:
+// - add_bpk: `plain` packed as BPK; the packed entry must fit the game's
+//   staging buffer and unpack to exactly `plain`.
+// - add_bpk_padded: the same, padded after the end code to exactly
+//   `exact_size` bytes (entries and frames whose size the game knows).
+// - add_raw: a raw entry that the game loads into a block of `expected_size`.
+void add_bpk(bpa_format::Writer& archive, const std::string& name, const Bytes& plain);
+void add_bpk_padded(bpa_format::Writer& archive, const std::string& name, const Bytes& plain, size_t exact_size);
+void add_raw(bpa_format::Writer& archive, const std::string& name, Bytes data, size_t expected_size);
+// Packs `plain` and checks the round trip through the game's unpacker.
+Bytes pack_checked(const Bytes& plain, const std::string& what);
