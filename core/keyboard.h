@@ -19,6 +19,20 @@ struct JoystickStateRec {
 };
 extern JoystickStateRec JoystickState;
 
+// Characters by PC code: [0] unshifted, [1] shifted (US layout); navigation
+// keys give codes above 127, keys without a character 0.
+inline constexpr int kScanAsciiEntries = 224;
+extern const uint8_t (&ScanAsciiTables)[2][kScanAsciiEntries];
+
+// Joystick repeat timing in SDL milliseconds; hold-until is shared by the two
+// readers, each of which keeps its own last-active and previous-poll times.
+struct JoyRepeatStateRec {
+  int32_t hold_until;
+  int32_t key_last_active, key_prev_poll;
+  int32_t ascii_last_active, ascii_prev_poll;
+};
+extern JoyRepeatStateRec JoyRepeatState;
+
 void kbd_init_scanmap();
 void sys_pump_events();
 void kbd_on_key_down(int sdl_scancode);
