@@ -1,5 +1,6 @@
 #include "core/scramble.h"
 
+#include "core/clib.h"
 #include "format/constants.h"
 #include "format/scramble.h"
 
@@ -28,14 +29,4 @@ void save_scramble_with_key(uint8_t* image, unsigned key) {
   scramble_format::scramble_save_body(image, kSaveBlockBytes);
 }
 
-#if __has_include("core/clib.h")
-#include "core/clib.h"
 void save_scramble(uint8_t* image) { save_scramble_with_key(image, static_cast<unsigned>(clib_rand())); }
-#else
-// Until the game's random sequence lands, keys come from a local sequence.
-void save_scramble(uint8_t* image) {
-  static uint32_t seed = 1;
-  seed = seed * 1103515245u + 12345u;
-  save_scramble_with_key(image, (seed >> 16) & 0x7FFF);
-}
-#endif

@@ -1,0 +1,185 @@
+#include "core/font.h"
+
+#include "core/console.h"
+#include "core/video.h"
+
+namespace {
+
+constexpr int kPitch = 640;
+constexpr int kRows = 480;
+constexpr int kFirstCode = 32;
+constexpr int kPriceGlyphs = 11;
+constexpr uint8_t kPriceAdvance[kPriceGlyphs] = {14, 13, 9, 13, 13, 13, 13, 13, 12, 13, 13};
+
+constexpr FontMetricsRec make_medium() {
+  FontMetricsRec m{9, 12, {}};
+  for (int c = 32; c < 94; ++c) m.advance[c - 32] = 9;
+  return m;
+}
+
+// Index of a font id in kFontSheetTable, or -1.
+int sheet_slot(int font_id) {
+  for (int i = 0; i < kFontSheetCount; ++i)
+    if (kFontSheetTable[i].id != 0 && kFontSheetTable[i].id == font_id) return i;
+  return -1;
+}
+
+// Glyph count of a sheet, known from its metrics.
+int glyph_count(const FontMetricsRec* m) { return m == &kFontMetricsMedium ? 62 : 96; }
+
+// Draws one glyph cell at (x, y), clipped to the target; colour 0 is skipped
+// unless the cell is opaque.
+void blit_cell(const uint8_t* cell, int w, int h, int x, int y, bool opaque) {
+  uint8_t* target = DrawTarget;
+  if (!target || !cell) return;
+  for (int row = 0; row < h; ++row) {
+    int ty = y + row;
+    if (ty < 0 || ty >= kRows) continue;
+    for (int col = 0; col < w; ++col) {
+      int tx = x + col;
+      if (tx < 0 || tx >= kPitch) continue;
+      uint8_t v = cell[row * w + col];
+      if (v || opaque) target[ty * kPitch + tx] = v;
+    }
+  }
+}
+
+int advance_of(const FontMetricsRec* m, unsigned char c) {
+  if (c < kFirstCode || c > 127) return 0;
+  return m->advance[c - kFirstCode];
+}
+
+int width_of(const FontMetricsRec& m, const char* text) {
+  int w = 0;
+  if (!text) return 0;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) w += advance_of(&m, *p);
+  return w;
+}
+
+// Draws text with one sheet from (x, y); returns the x after the last character.
+int draw_run(const uint8_t* sheet, const FontMetricsRec* m, const char* text, int x, int y) {
+  if (!text || !m) return x;
+  int glyphs = glyph_count(m);
+  int cell = m->cell_width * m->cell_height;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+    unsigned char c = *p;
+    if (c == kTextPad) {
+      x += 1;
+      continue;
+    }
+    int k = c - kFirstCode;
+    if (k >= 0 && k < glyphs && sheet) blit_cell(sheet + k * cell, m->cell_width, m->cell_height, x, y, false);
+    x += advance_of(m, c);
+  }
+  return x;
+}
+
+const FontMetricsRec* metrics_of_class(int font_id) {
+  switch (font_id & 0xFF) {
+    case 1: return &kFontMetricsBig;
+    case 2: return &kFontMetricsSmall;
+    case 3: return &kFontMetricsMedium;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const FontMetricsRec kFontMetricsBig = {
+    32, 32, {20, 9,  14, 20, 21, 24, 21, 10, 12, 11, 16, 21, 9,  20, 8,  19, 21, 10, 20, 19, 20, 20, 19, 18,
+             19, 18, 8,  9,  16, 21, 16, 15, 22, 22, 21, 20, 22, 19, 18, 22, 22, 10, 17, 21, 19, 27, 21, 22,
+             20, 22, 21, 20, 20, 22, 24, 31, 22, 23, 19, 12, 20, 12, 20, 19, 9,  20, 18, 17, 18, 16, 15, 19,
+             18, 8,  14, 19, 16, 22, 18, 18, 16, 18, 18, 17, 16, 18, 19, 26, 18, 19, 16, 11, 6,  11, 15, 20}};
+const FontMetricsRec kFontMetricsSmall = {
+    16, 16, {10, 5,  8,  11, 11, 13, 11, 5,  6,  6,  9,  11, 5,  11, 4,  10, 11, 5,  9,  10, 10, 10, 10, 10,
+             10, 10, 4,  5,  9,  11, 8,  8,  12, 11, 11, 10, 11, 10, 10, 12, 11, 5,  9,  11, 10, 14, 11, 11,
+             10, 11, 11, 10, 10, 11, 12, 15, 11, 11, 10, 7,  10, 6,  10, 10, 5,  11, 10, 9,  10, 9,  9,  10,
+             10, 5,  8,  10, 9,  12, 10, 10, 9,  10, 10, 9,  9,  10, 10, 14, 10, 10, 9,  7,  4,  7,  9,  11}};
+const FontMetricsRec kFontMetricsMedium = make_medium();
+
+const FontSheetInfo kFontSheetTable[kFontSheetCount] = {
+    {0x101, "f-big3d.bpk", 96, 32, 32, 98304}, {0x201, "f-big3b.bpk", 96, 32, 32, 98304},
+    {0x301, "f-big3a.bpk", 96, 32, 32, 98304}, {0x402, "f-sma3a.bpk", 96, 16, 16, 24576},
+    {0x602, "f-sma3b.bpk", 96, 16, 16, 24576}, {0x702, "f-sma3c.bpk", 96, 16, 16, 24576},
+    {0x503, "f-med1a.bpk", 62, 9, 12, 6696},   {0, "f-sma3f.bpk", 11, 16, 13, 2288},
+};
+
+uint8_t* FontSheets[kFontSheetCount];
+
+const uint8_t* font_sheet(int font_id) {
+  int slot = sheet_slot(font_id);
+  return slot < 0 ? nullptr : FontSheets[slot];
+}
+
+void font_draw(int font_id, const char* text, int x, int y) {
+  int slot = sheet_slot(font_id);
+  if (slot < 0) {
+    con_printf("[Vrumm.Fonts] Unknown font id 0x%04X\n", static_cast<unsigned>(font_id) & 0xFFFFu);
+    return;
+  }
+  draw_run(FontSheets[slot], metrics_of_class(font_id), text, x, y);
+}
+
+void font_draw_xy(const uint8_t* sheet, const FontMetricsRec* metrics, const char* text, int x, int y) {
+  draw_run(sheet, metrics, text, x, y);
+}
+
+void font_draw_raw(const uint8_t* sheet, const FontMetricsRec* metrics, const char* text, uint32_t offset) {
+  draw_run(sheet, metrics, text, static_cast<int>(offset % kPitch), static_cast<int>(offset / kPitch));
+}
+
+int text_draw_markup_xy(const char* text, int x, int y) {
+  if (!text) return 0;
+  const uint8_t* sheet = font_sheet(0x602);
+  const int cell = kFontMetricsSmall.cell_width * kFontMetricsSmall.cell_height;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+    unsigned char c = *p;
+    if (c == '[' || c == '{' || c == '}') {
+      sheet = font_sheet(c == '[' ? 0x402 : c == '{' ? 0x602 : 0x702);
+      continue;
+    }
+    if (c >= kFirstCode && c <= 127 && sheet)
+      blit_cell(sheet + (c - kFirstCode) * cell, kFontMetricsSmall.cell_width, kFontMetricsSmall.cell_height, x, y,
+                false);
+    x += advance_of(&kFontMetricsSmall, c);
+  }
+  return 0;
+}
+
+int text_draw_markup(const char* text, uint32_t offset) {
+  return text_draw_markup_xy(text, static_cast<int>(offset % kPitch), static_cast<int>(offset / kPitch));
+}
+
+int price_glyph_index(int c) { return c == '$' ? 0 : c - 47; }
+
+uint8_t price_glyph_width(int c) {
+  int k = price_glyph_index(c);
+  return (k >= 0 && k < kPriceGlyphs) ? kPriceAdvance[k] : 0;
+}
+
+int price_draw_digits(const char* text, uint32_t offset) {
+  if (!text) return 0;
+  const uint8_t* sheet = FontSheets[kFontSheetCount - 1];
+  int x = static_cast<int>(offset % kPitch);
+  int y = static_cast<int>(offset / kPitch);
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+    int k = price_glyph_index(*p);
+    if (k >= 0 && k < kPriceGlyphs && sheet) blit_cell(sheet + k * 16 * 13, 16, 13, x, y, true);
+    x += price_glyph_width(*p);
+  }
+  return 0;
+}
+
+int price_centre_offset(const char* text) {
+  int w = 0;
+  if (text)
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) w += price_glyph_width(*p);
+  return (96 - w) / 2;
+}
+
+int font_text_width_big(const char* text) { return width_of(kFontMetricsBig, text); }
+int font_text_half_width_big(const char* text) { return font_text_width_big(text) / 2; }
+int font_text_width_small(const char* text) { return width_of(kFontMetricsSmall, text); }
+int font_centre96_small(const char* text) { return (96 - font_text_width_small(text)) / 2; }
+int font_text_width_medium(const char* text) { return width_of(kFontMetricsMedium, text); }
+int font_centre96_medium(const char* text) { return (96 - font_text_width_medium(text)) / 2; }

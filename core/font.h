@@ -1,0 +1,52 @@
+// Bitmap fonts by id, small-font mark-up, price digits, widths and centring.
+// Everything draws into the current DrawTarget (640 x 480), clipped to it.
+#pragma once
+#include <cstdint>
+
+struct FontMetricsRec {
+  uint8_t cell_width;
+  uint8_t cell_height;
+  uint8_t advance[96];  // codes 32 to 127
+};
+
+extern const FontMetricsRec kFontMetricsBig;
+extern const FontMetricsRec kFontMetricsSmall;
+extern const FontMetricsRec kFontMetricsMedium;
+
+// One glyph sheet of "MENU.BPA": its font id (0 for the price digits), entry
+// name, glyph count and unpacked size.
+struct FontSheetInfo {
+  uint16_t id;
+  const char* entry;
+  int glyphs;
+  uint8_t cell_width;
+  uint8_t cell_height;
+  uint32_t bytes;
+};
+inline constexpr int kFontSheetCount = 8;
+extern const FontSheetInfo kFontSheetTable[kFontSheetCount];  // the price sheet last
+
+// The loaded sheets, in the order of kFontSheetTable; null while not loaded
+// (the picture sets point them at their entries).
+extern uint8_t* FontSheets[kFontSheetCount];
+
+inline constexpr uint8_t kTextPad = 0xFA;  // moves one pixel right, draws nothing
+
+void font_draw(int font_id, const char* text, int x, int y);
+void font_draw_xy(const uint8_t* sheet, const FontMetricsRec* metrics, const char* text, int x, int y);
+void font_draw_raw(const uint8_t* sheet, const FontMetricsRec* metrics, const char* text, uint32_t offset);
+int text_draw_markup_xy(const char* text, int x, int y);
+int text_draw_markup(const char* text, uint32_t offset);
+int price_draw_digits(const char* text, uint32_t offset);
+int price_centre_offset(const char* text);
+int price_glyph_index(int c);
+uint8_t price_glyph_width(int c);
+int font_text_width_big(const char* text);
+int font_text_half_width_big(const char* text);
+int font_text_width_small(const char* text);
+int font_centre96_small(const char* text);
+int font_text_width_medium(const char* text);
+int font_centre96_medium(const char* text);
+
+// The sheet of a font id, or null (unknown id or sheet not loaded).
+const uint8_t* font_sheet(int font_id);

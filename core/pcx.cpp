@@ -1,0 +1,129 @@
+#include "core/pcx.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "core/console.h"
+#include "core/files.h"
+#include "core/video.h"
+#include "format/bytes.h"
+
+namespace {
+
+FILE* g_file = nullptr;
+bool g_failed = false;  // any write to the open file failed
+
+bool put(const uint8_t* data, size_t n) {
+  if (!g_file || std::fwrite(data, 1, n, g_file) != n) {
+    g_failed = true;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void pcx_header_init(PcxHeader* header) {
+  std::memset(header->bytes, 0, sizeof header->bytes);
+  header->bytes[0] = 10;
+}
+
+void pcx_header_fill(PcxHeader* header, int width, int height) {
+  pcx_header_init(header);
+  uint8_t* h = header->bytes;
+  h[1] = 5;
+  h[2] = 1;
+  h[3] = 8;
+  bytes::put_u16le(h + 8, static_cast<uint16_t>(width - 1));
+  bytes::put_u16le(h + 10, static_cast<uint16_t>(height - 1));
+  h[65] = 1;
+  bytes::put_u16le(h + 66, static_cast<uint16_t>(width));
+  bytes::put_u16le(h + 68, 1);
+}
+
+int pcx_write_run(uint8_t value, int count) {
+  if (count <= 0) return 0;
+  if (count == 1 && value < 0x40) return put(&value, 1) ? 1 : 0;
+  uint8_t pair[2] = {static_cast<uint8_t>(0xC0 + count), value};
+  return put(pair, 2) ? 2 : 0;
+}
+
+int pcx_rle_encode_row(const uint8_t* row, int length) {
+  if (!row || length <= 0) return 0;
+  uint8_t value = row[0];
+  int count = 1;
+  int last = 0;
+  for (int i = 1; i < length; ++i) {
+    if (row[i] != value) {
+      if (count) {
+        last = pcx_write_run(value, count);
+        if (!last) return 0;
+      }
+      value = row[i];
+      count = 1;
+    } else if (++count == 63) {
+      last = pcx_write_run(value, 63);
+      if (!last) return 0;
+      count = 0;
+    }
+  }
+  if (count) last = pcx_write_run(value, count);
+  return last;
+}
+
+int pcx_write_row(const uint8_t* row, int length) {
+  pcx_rle_encode_row(row, length);
+  return 0;
+}
+
+void pcx_palette_entry(uint8_t out[3], int index) {
+  uint8_t c[3] = {0, 0, 0};
+  vid_get_color(c, index);
+  for (int k = 0; k < 3; ++k) out[k] = static_cast<uint8_t>((c[k] << 2) | (c[k] >> 4));
+}
+
+void pcx_choose_name(char out[13]) {
+  std::memcpy(out, "HS-PIC00.PCX", 13);
+  for (int n = 1; n <= 99 && file_size(out) != 0; ++n) {
+    out[6] = static_cast<char>('0' + n / 10);
+    out[7] = static_cast<char>('0' + n % 10);
+  }
+}
+
+bool pcx_write_picture(const char* name, const uint8_t* pixels, int width, int height, int pitch) {
+  if (!pixels || g_file) return false;
+  g_file = strupr_fopen(name, "wb");
+  if (!g_file) return false;
+  g_failed = false;
+  PcxHeader header;
+  pcx_header_fill(&header, width, height);
+  put(header.bytes, sizeof header.bytes);
+  for (int y = 0; y < height; ++y) pcx_write_row(pixels + static_cast<size_t>(y) * pitch, width);
+  uint8_t marker = 12;
+  put(&marker, 1);
+  uint8_t palette[768];
+  for (int i = 0; i < 256; ++i) pcx_palette_entry(palette + i * 3, i);
+  put(palette, sizeof palette);
+  if (std::fclose(g_file) != 0) g_failed = true;
+  g_file = nullptr;
+  if (g_failed) {
+    // A half-written file would be taken as an existing shot by the next name choice.
+    char upper[256];
+    size_t n = std::strlen(name);
+    if (n >= sizeof upper) n = sizeof upper - 1;
+    for (size_t i = 0; i < n; ++i) upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+    upper[n] = '\0';
+    std::remove(upper);
+    con_printf("[Vrumm.Pcx] Could not write %s\n", name);
+    return false;
+  }
+  return true;
+}
+
+void pcx_save_screenshot() {
+  if (!DrawTarget) return;
+  char name[13];
+  pcx_choose_name(name);
+  pcx_write_picture(name, DrawTarget, 640, 480, 640);
+}
