@@ -1,0 +1,372 @@
+#include "frontend/main_menu.h"
+
+#include <cstring>
+#include <string>
+
+#include "career/roster.h"
+#include "core/bpa.h"
+#include "core/clib.h"
+#include "core/clock.h"
+#include "core/config.h"
+#include "core/console.h"
+#include "core/draw.h"
+#include "core/font.h"
+#include "core/heap.h"
+#include "core/keyboard.h"
+#include "core/palette.h"
+#include "core/timer.h"
+#include "core/video.h"
+#include "frontend/menu.h"
+#include "frontend/menu_gfx.h"
+#include "frontend/menu_hooks.h"
+#include "frontend/menu_res.h"
+#include "frontend/msglog.h"
+#include "frontend/transitions.h"
+#include "frontend/widgets.h"
+#include "net/transport.h"
+#include "sound/sound.h"
+
+int32_t MpMenuShown = 0;
+int32_t WipeOnReturn = 0;
+int32_t NetResultsPending = 0;
+int32_t MenuMusicResume = 0;
+int32_t menu_music_position = 0;
+
+namespace {
+
+int g_first_display = 1;
+
+void fade_in_menu(int cursor_menu) {
+  pal_setup_menu();
+  for (int i = 0; i < 50; ++i) {
+    timer_wait_tick();
+    if (i & 1) menu_draw_cursor(cursor_menu);
+    pal_apply(2 * i);
+  }
+}
+
+void draw_chat_hint() {
+  font_draw(0x602, "press   to enter chat mode", 35, 365);
+  font_draw(0x402, "F1", 89, 365);
+}
+
+void discard_input() {
+  input_poll_key();
+  input_poll_ascii();
+}
+
+// The Multiplayer menu's fade over everything but the never-faded colours,
+// with the master volume following it while the menu music is to resume.
+void mp_fade(bool out) {
+  for (int i = 0; i < (out ? 51 : 50); ++i) {
+    timer_wait_tick();
+    int step = out ? 50 - i : i;
+    if (MenuMusicResume) snd_set_master_volume(out ? 65500 - 1310 * i : 1310 * i);
+    menu_fade_palette(static_cast<uint32_t>(step * 2) << 16);
+  }
+}
+
+void start_new_career_accepted() {
+  menu_apply_event(MenuEvent::CareerStarted, 0);
+  career_set_first_turn_flags(1);
+  career_init_roster_keep_colour();
+  pal_restore_full();
+  race_set_first_race();
+}
+
+void end_current_game() {
+  menu_apply_event(MenuEvent::CareerEnded, 0);
+  career_set_first_turn_flags(0);
+  career_init_roster();
+  pal_restore_full();
+  race_set_first_race();
+}
+
+void enter_hub() {
+  hub_run();
+  WipeOnReturn = 1;
+}
+
+// A yes/no question in a box over an inactive menu; true for yes.
+bool ask(int menu, int box_y, const char* question, int text_x, int initial) {
+  menu_draw(menu, 0);
+  ui_draw_frame_box(170, box_y, 300, 80, 1);
+  font_draw(0x402, question, text_x, box_y + 8);
+  int answer = initial;
+  ui_confirm_yes_no(180, box_y + 38, 1, &answer);
+  return answer == 1;
+}
+
+}  // namespace
+
+void main_menu_settings_texts(int joystick_mode, int dial_mode) {
+  bool joy = joystick_mode == 1 || joystick_mode == 2;
+  menu_set_text(3, 4, joy ? "Gamepad/Joystick Enabled" : "Gamepad/Joystick Disabled");
+  menu_set_enabled(3, 3, joy);
+  if (dial_mode == 0) menu_set_text(7, 6, "Pulse Dialing");
+}
+
+void main_menu_welcome() {
+  msglog_clear();
+  msglog_add("           Welcome to Ruinway - Full version 1.1", 1);
+  msglog_add("       Powered by Vrumm, open source Ruinway engine", 1);
+  msglog_add("", 1);
+  msglog_add(" Use arrow keys to change selection and press enter to confirm.", 1);
+  msglog_add("", 1);
+}
+
+void main_menu_redraw_with_messages(int submenu) {
+  if (DrawTarget && MenuBackground) std::memcpy(DrawTarget, MenuBackground, kMenuBufferBytes);
+  menu_draw(0, 0);
+  menu_draw(submenu, 1);
+  menu_restore_box(0, 371, 639, 109);
+  if (MpConnected) draw_chat_hint();
+  menu_draw_messages();
+  vesa_copy_screen();
+}
+
+void menu_start_screen() {
+  vid_black_palette();
+  pal_load("startscr.pal");
+  uint8_t* picture = bpk_load_new(kMenuArchive, "startscr.bpk", kMenuBufferBytes);
+  if (DrawTarget) std::memcpy(DrawTarget, picture, kMenuBufferBytes);
+  mem_free(picture);
+  vesa_copy_screen();
+  pal_fade_in();
+  timer_wait_key_5s();
+}
+
+void menu_run_start_racing() {
+  WipeOnReturn = 0;
+  while (!career_finished_flag()) {
+    gfx_restore(0, 92, kMenuW, 366 - 92 + 1);
+    menu_draw(0, 0);
+    menu_draw(1, 1);
+    if (WipeOnReturn) {
+      screen_select_main();
+      menu_wipe_transition();
+      WipeOnReturn = 0;
+    }
+    vesa_copy_screen();
+    int choice = menu_run(1);
+    if (choice < 0) return;
+    switch (choice) {
+      case 0:
+        if (std::strcmp(menu_text(1, 0), "Start A New Game") == 0) {
+          menu_draw(1, 0);
+          if (!career_licence_screen(1)) break;
+          start_new_career_accepted();
+        }
+        enter_hub();
+        break;
+      case 1:
+        if (ask(1, 220, "End current game?", 232, 1)) end_current_game();
+        break;
+      case 2:
+        menu_fade_return();
+        break;
+      case 3:
+        if (save_load_game()) enter_hub();
+        break;
+      case 4:
+        save_write_game();
+        break;
+      case 5:
+        MenuDesc[1].current = first_selectable(1);
+        return;
+      default:
+        break;
+    }
+  }
+}
+
+void menu_run_multiplayer() {
+  for (;;) {
+    MpMenuShown = 1;
+    bool after_game = MpConnected && MenuAbortFlag;
+    if (after_game) {
+      MenuDesc[0].current = 1;
+      screen_select_main();
+      pal_setup_menu();
+      mp_fade(true);
+      if (DrawTarget && MenuBackground) std::memcpy(DrawTarget, MenuBackground, kMenuBufferBytes);
+      menu_restore_box(0, 371, 639, 109);
+      draw_chat_hint();
+      menu_draw_messages();
+    } else {
+      gfx_restore(0, 84, kMenuW, 366 - 84 + 1);
+    }
+    menu_draw(0, 0);
+    menu_draw(2, 1);
+    if (after_game) {
+      bool results = NetResultsPending != 0;
+      if (results) mp_results_show();
+      career_set_local_player_row(19);
+      vesa_copy_screen();
+      pal_setup_menu();
+      if (MenuMusicResume) menu_sound_seek(menu_music_position);
+      mp_fade(false);
+      WipeOnReturn = 0;
+      MenuMusicResume = 0;
+      MenuAbortFlag = 0;
+      msglog_visible = 1;
+      if (results) {
+        discard_input();
+        for (;;) {
+          int key = input_poll_key() & 0xFF;
+          if (key == 28 || key == 156 || key == 1) break;
+          mp_poll_menu_messages();
+          mp_poll_menu_messages();
+        }
+        discard_input();
+        NetResultsPending = 0;
+        netopt_reset_track_index();
+        gfx_restore(0, 84, kMenuW, 366 - 84 + 1);
+        menu_draw(0, 0);
+        menu_draw(2, 1);
+        vesa_copy_screen();
+      }
+    }
+    if (WipeOnReturn) {
+      screen_select_main();
+      menu_wipe_transition();
+      vesa_copy_screen();
+      WipeOnReturn = 0;
+    } else {
+      vesa_copy_screen();
+    }
+    int choice = menu_run(2);
+    if (choice != 6) MpMenuShown = 0;
+    switch (choice) {
+      case 0:
+        if (std::strcmp(menu_text(2, 0), "Continue Current Game") == 0) {
+          enter_hub();
+        } else {
+          netopt_menu_run();
+        }
+        break;
+      case 1:
+        if (std::strcmp(menu_text(2, 1), "Abort Current Game") == 0) {
+          if (ask(2, 220, "Abort current game?", 218, 1)) {
+            std::string line = std::string("-- ") + career_local_driver_name() + " aborted current netgame.";
+            msglog_add(line.c_str(), 0);
+            // The payload always travels as 100 bytes: build it zero-filled.
+            char payload[100] = {};
+            std::strncpy(payload, line.c_str(), sizeof payload - 1);
+            mp_send_message(20, payload, 100);
+            menu_draw_messages();
+            vesa_copy_screen();
+            mp_end_netgame();
+            MenuAbortFlag = 0;
+            career_init_roster();
+          }
+        } else if (NetMode == 2) {
+          join_browse_run();
+        }
+        break;
+      case 2:
+        netconn_toggle();
+        break;
+      case 7:
+        MenuDesc[2].current = first_selectable(2);
+        MpMenuShown = 0;
+        return;
+      case -1:
+        MpMenuShown = 0;
+        return;
+      default:
+        break;  // the serial, modem and COM entries do nothing
+    }
+  }
+}
+
+void menu_run_main() {
+  menu_sound_load_and_start();
+  netopt_default_track_picks();
+  main_menu_settings_texts(JoystickState.mode, SerialSettings.dial_mode);
+  if (JoystickState.mode > 0) joy_calibrate_centre();
+  clib_srand(sys_ticks());
+  timer_free_run();
+  vid_mode_640x480();
+  if (vesa_test_banking()) {
+    vid_mode_off();
+    con_printf(
+        "RUINWAY Error: Your VGA-adapter is not fully VESA (VBE 1.0) compliant.\n"
+        "                   Use UNIVBE or similar emulator to fix the problem.\n");
+    con_printf("Please consult REDURE.EXE for more information on how to resolve this problem.\n");
+    snd_unload();
+    sys_shutdown();
+    sys_exit(112);
+  }
+  timer_set_rate(60, 0);
+  menu_alloc_backbuffer();
+  menu_start_screen();
+  menu_load_res_main();
+  menu_load_res_ui();
+  menu_load_res_shop();
+  menu_load_res_signup();
+  pal_fade_out();
+  pal_load_menu();
+  {
+    int colour = MenuPaletteIn.player_colour;
+    const uint8_t* c = CarColourPalette ? CarColourPalette + (colour < 0 || colour > 255 ? 0 : colour) * 3 : nullptr;
+    if (c) pal_work_car_ramps(c[0], c[1], c[2]);
+  }
+  if (DrawTarget && MenuBackground) std::memcpy(DrawTarget, MenuBackground, kMenuBufferBytes);
+  career_clear_player_identity();
+  main_menu_welcome();
+  menu_restore_box(0, 371, 639, 109);
+  menu_draw_messages();
+
+  bool hall_of_fame_return = false;
+  for (;;) {
+    gfx_restore(0, 84, kMenuW, 366 - 84 + 1);
+    menu_draw(0, 1);
+    bool finished = career_finished_flag();
+    if ((g_first_display || finished) && !MenuAbortFlag) {
+      vesa_copy_screen();
+      fade_in_menu(0);
+      g_first_display = 0;
+      if (finished) {
+        career_clear_finished_flag();
+        if (SaveBuffer && MenuBackBuffer) std::memcpy(MenuBackBuffer, SaveBuffer, kMenuBufferBytes);
+        screen_select_main();
+      }
+    }
+    if (hall_of_fame_return && !MenuAbortFlag) {
+      screen_select_main();
+      ui_wipe_reveal_panel(-1);
+      menu_sound_restart_music(menu_music_position);
+      hall_of_fame_return = false;
+      snd_set_master_volume(0x10000);
+    }
+    if (!MenuAbortFlag) vesa_copy_screen();
+    switch (menu_run(0)) {
+      case 0:
+        menu_run_start_racing();
+        break;
+      case 1:
+      case -1:
+        menu_run_multiplayer();
+        break;
+      case 2:
+        menu_run_configure();
+        break;
+      case 3:
+        hof_show();
+        hall_of_fame_return = true;
+        break;
+      case 4:
+        credits_show();
+        break;
+      case 5:
+        preview_run();
+        break;
+      case 6:
+        if (ask(0, 200, "Are you sure?", 253, 0)) return;
+        break;
+      default:
+        break;
+    }
+  }
+}

@@ -1,0 +1,22 @@
+// The 22-line message log and the message area at the bottom of the menu screen.
+#pragma once
+#include <cstdint>
+
+inline constexpr int kMsgLogLines = 22;
+inline constexpr int kMsgLogTextBytes = 150;  // at most 149 visible characters
+
+struct MessageLine {
+  char text[kMsgLogTextBytes];
+  int32_t kind;  // 0, 1, 2 select the small sheets 0x402, 0x602, 0x702; others are kept, not drawn
+};
+extern MessageLine MessageLog[kMsgLogLines];
+extern int32_t msglog_visible;  // the message area is on screen
+
+void msglog_clear();
+int msglog_add(const char* text, int kind);
+const char* msglog_line_text(int index);
+int msglog_line_kind(int index);
+void menu_draw_messages();
+void menu_restore_box(int x, int y, int w, int h);
+// The small-font id of a line kind, or 0 for a kind that is not drawn.
+int msglog_font_of_kind(int kind);
