@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "core/config.h"
+#include "core/keyboard.h"
+#include "format/bytes.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_file(const fs::path& p, const Bytes& data) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+}
+
+// The plain image of a file as written on disk.
+Bytes plain_of(Bytes file) {
+  EXPECT_EQ(file.size(), kConfigFileBytes);
+  if (file.size() == kConfigFileBytes) cfg_unscramble(file.data());
+  return file;
+}
+
+int32_t i32_at(const Bytes& im, size_t off) { return bytes::get_i32le(im.data() + off); }
+
+class ConfigTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  ScopedCwd cwd{dir.path()};
+  ExitTrap trap;
+  fs::path cfg = dir.path() / "RW.CFG";
+  void SetUp() override {
+    std::memset(SoundSetupHeader, 0xEE, sizeof SoundSetupHeader);
+    RunCount = -1;
+  }
+};
+
+TEST_F(ConfigTest, FirstRunWritesTheDefaults) {
+  cfg_load();
+  ++RunCount;  // as start-up does before its first save
+  cfg_save();
+  Bytes im = plain_of(read_file(cfg));
+  ASSERT_EQ(im.size(), 2942u);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(im[i], 0) << i;
+  EXPECT_EQ(i32_at(im, 8), 0x8000);
+  EXPECT_EQ(i32_at(im, 12), 0xC000);
+  EXPECT_EQ(i32_at(im, 20), 1);
+  EXPECT_EQ(i32_at(im, 24), 0);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&im[28]), "");
+  EXPECT_STREQ(reinterpret_cast<const char*>(&im[49]), "atz");
+  EXPECT_EQ(i32_at(im, 70), 1);
+  EXPECT_EQ(i32_at(im, 78), 0x3F8);
+  EXPECT_EQ(i32_at(im, 82), 4);
+  // Record of car c, track t at 86 + c * 432 + t * 24.
+  struct Lap {
+    int car, track, seconds, hundredths;
+  } laps[] = {{0, 0, 15, 55}, {2, 4, 37, 55}, {5, 17, 12, 94}, {3, 2, 24, 2}, {1, 10, 16, 98}};
+  for (auto l : laps) {
+    size_t off = 86 + l.car * 432 + l.track * 24;
+    EXPECT_STREQ(reinterpret_cast<const char*>(&im[off]), "Halvex");
+    EXPECT_EQ(i32_at(im, off + 12), 0);
+    EXPECT_EQ(i32_at(im, off + 16), l.seconds) << l.car << "/" << l.track;
+    EXPECT_EQ(i32_at(im, off + 20), l.hundredths) << l.car << "/" << l.track;
+  }
+  EXPECT_STREQ(reinterpret_cast<const char*>(&im[2678]), "ACE VOLTZ ");
+  EXPECT_EQ(i32_at(im, 2678 + 12), 50);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&im[2678 + 9 * 20]), "NITRO NERO");
+  EXPECT_EQ(i32_at(im, 2678 + 9 * 20 + 12), 194);
+  EXPECT_EQ(i32_at(im, 2678 + 9 * 20 + 16), 1);
+  const int keys[8] = {30, 44, 203, 205, 42, 29, 56, 57};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(i32_at(im, 2878 + 4 * i), keys[i]);
+  const int pad[7] = {5, 4, 1, 2, 6, 7, 8};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(i32_at(im, 2910 + 4 * i), pad[i]);
+  EXPECT_EQ(i32_at(im, 2938), 1);
+  EXPECT_FALSE(fs::exists(dir.path() / "RW.CFG.NEW"));
+}
+
+TEST_F(ConfigTest, HeaderSurvivesEverySave) {
+  write_file(cfg, {1, 0, 0, 0, 0, 0, 0});
+  cfg_load();
+  EXPECT_EQ(SoundSetupHeader[0], 1);
+  for (int i = 0; i < 3; ++i) cfg_save();
+  Bytes file = read_file(cfg);
+  ASSERT_EQ(file.size(), 2942u);
+  EXPECT_EQ(Bytes(file.begin(), file.begin() + 7), (Bytes{1, 0, 0, 0, 0, 0, 0}));
+  cfg_load();
+  EXPECT_EQ(SoundSetupHeader[0], 1);
+  // With the file gone, the header comes from memory.
+  fs::remove(cfg);
+  cfg_save();
+  file = read_file(cfg);
+  EXPECT_EQ(Bytes(file.begin(), file.begin() + 7), (Bytes{1, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(ConfigTest, TwoSavesDifferOnDiskButLoadTheSame) {
+  cfg_load();
+  ControlKeys[3] = 77;
+  HallOfFame[4].races = 12;
+  std::strcpy(TrackRecordTable[5][17].holder, "Zed");
+  cfg_save();
+  Bytes first = read_file(cfg);
+  cfg_save();
+  Bytes second = read_file(cfg);
+  ASSERT_EQ(first.size(), second.size());
+  EXPECT_NE(first[7], second[7]);
+  size_t differing = 0;
+  for (size_t i = 8; i < first.size(); ++i) differing += first[i] != second[i];
+  EXPECT_GT(differing, first.size() / 2);
+  EXPECT_EQ(plain_of(Bytes(first)).size(), 2942u);
+  Bytes a = plain_of(first), b = plain_of(second);
+  EXPECT_TRUE(std::equal(a.begin() + 8, a.end(), b.begin() + 8));
+  ControlKeys[3] = 0;
+  cfg_load();
+  EXPECT_EQ(ControlKeys[3], 77);
+  EXPECT_EQ(HallOfFame[4].races, 12);
+  EXPECT_STREQ(TrackRecordTable[5][17].holder, "Zed");
+}
+
+TEST_F(ConfigTest, SerialPortNumberSelectsBaseAndInterrupt) {
+  struct Case {
+    int32_t port, base, irq, in_use;
+  } cases[] = {{0, 0x3F8, 4, 0}, {1, 0x2F8, 3, 1}, {2, 0x3E8, 4, 2}, {3, 0x2E8, 3, 3}, {7, 0x1234, 9, 5}};
+  for (auto c : cases) {
+    cfg_set_defaults();
+    SerialSettings.port = c.port;
+    SerialSettings.port_in_use = 5;
+    SerialSettings.base_address = 0x1234;
+    SerialSettings.interrupt = 9;
+    cfg_save();
+    cfg_load();
+    EXPECT_EQ(SerialSettings.port_in_use, c.in_use) << c.port;
+    EXPECT_EQ(SerialSettings.base_address, c.base) << c.port;
+    EXPECT_EQ(SerialSettings.interrupt, c.irq) << c.port;
+  }
+}
+
+TEST_F(ConfigTest, FilesOfOtherSizesGiveTheDefaultsWithTheirHeader) {
+  for (size_t size : {size_t{3}, size_t{8}, size_t{100}, size_t{2941}, size_t{2943}, size_t{5000}}) {
+    Bytes junk(size);
+    for (size_t i = 0; i < size; ++i) junk[i] = static_cast<uint8_t>(i * 31 + 1);
+    write_file(cfg, junk);
+    Difficulty = 9;
+    cfg_load();
+    EXPECT_EQ(Difficulty, 1) << size;
+    EXPECT_EQ(ControlKeys[0], 30) << size;
+    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(SoundSetupHeader[i], i < size ? junk[i] : 0) << size << " byte " << i;
+    Bytes file = read_file(cfg);
+    ASSERT_EQ(file.size(), 2942u) << size;
+    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(file[i], i < size ? junk[i] : 0) << size << " byte " << i;
+  }
+}
+
+TEST_F(ConfigTest, StringsEndInsideTheirFields) {
+  cfg_load();
+  Bytes im = plain_of(read_file(cfg));
+  std::memset(&im[28], 'D', 21);
+  std::memset(&im[49], 'I', 21);
+  std::memset(&im[86], 'H', 12);
+  std::memset(&im[2678 + 9 * 20], 'N', 12);
+  cfg_scramble(im.data());
+  write_file(cfg, im);
+  cfg_load();
+  EXPECT_EQ(std::string(SerialSettings.dial), std::string(20, 'D'));
+  EXPECT_EQ(std::string(SerialSettings.init), std::string(20, 'I'));
+  EXPECT_EQ(std::string(TrackRecordTable[0][0].holder), std::string(11, 'H'));
+  EXPECT_EQ(std::string(HallOfFame[9].name), std::string(11, 'N'));
+}
+
+TEST_F(ConfigTest, OutOfRangeValuesAreKeptButIndexSafely) {
+  cfg_load();
+  ControlKeys[2] = 300;
+  ControlKeys[4] = -1;
+  GamepadButtons[1] = 12;
+  Difficulty = 5;
+  cfg_save();
+  cfg_load();
+  EXPECT_EQ(ControlKeys[2], 300);
+  EXPECT_EQ(GamepadButtons[1], 12);
+  EXPECT_EQ(Difficulty, 5);
+  EXPECT_EQ(cfg_control_key(2), 0);
+  EXPECT_EQ(cfg_control_key(4), 0);
+  EXPECT_EQ(cfg_control_key(0), 30);
+  EXPECT_EQ(cfg_control_key(8), 0);
+  EXPECT_EQ(cfg_gamepad_button(1), 0);
+  EXPECT_EQ(cfg_gamepad_button(0), 5);
+  EXPECT_EQ(cfg_difficulty(), 1);
+  Difficulty = 2;
+  EXPECT_EQ(cfg_difficulty(), 2);
+}
+
+TEST_F(ConfigTest, FailedSaveKeepsTheOldFile) {
+  cfg_load();
+  Bytes before = read_file(cfg);
+  // The temporary file cannot be created where a directory of its name stands.
+  fs::create_directory(dir.path() / "RW.CFG.NEW");
+  RunCount = 999;
+  cfg_save();
+  EXPECT_EQ(read_file(cfg), before);
+  EXPECT_NE(trap.output().find("Could not write rw.cfg"), std::string::npos);
+}
+
+TEST_F(ConfigTest, UnwritableDirectoryLeavesInMemoryDefaults) {
+  fs::create_directory(dir.path() / "RW.CFG.NEW");
+  Difficulty = 0;
+  cfg_load();
+  EXPECT_EQ(Difficulty, 1);
+  EXPECT_EQ(ConfigVolumes.music, 0x8000);
+  EXPECT_FALSE(fs::exists(cfg));
+}
+
+// Pins the body scrambler's key step and rotation modulus: a change would
+// make every existing configuration file read as garbage.
+TEST(ConfigScramble, GoldenVector) {
+  std::array<uint8_t, kConfigFileBytes> im{};
+  im[7] = 0x42;
+  for (int j = 0; j < 15; ++j) im[8 + j] = static_cast<uint8_t>(0x10 + j);
+  EXPECT_EQ(cfg_unscramble(im.data()), 2934);
+  const uint8_t plain[15] = {0x52, 0x7b, 0xb8, 0x1f, 0xdf, 0x57, 0x51, 0xfa, 0x2a, 0x75, 0xf8, 0xf0, 0xd9, 0xb4, 0xa2};
+  for (int j = 0; j < 15; ++j) EXPECT_EQ(im[8 + j], plain[j]) << j;
+  EXPECT_EQ(im[7], 0x42);
+  EXPECT_EQ(cfg_scramble(im.data()), 2934);
+  for (int j = 0; j < 15; ++j) EXPECT_EQ(im[8 + j], 0x10 + j) << j;
+  EXPECT_EQ(rotl8(0x81, 1), 0x03);
+  EXPECT_EQ(rotr8(0x81, 1), 0xC0);
+}
+
+}  // namespace
