@@ -47,14 +47,14 @@ void pal_set_working(const uint8_t rgb[768]) {
 }
 
 void pal_load_menu() {
-  uint8_t rgb[768];
+  uint8_t rgb[768] = {};  // a short entry leaves the rest black
   bpa_load_or_die(kMenuArchiveName, rgb, sizeof rgb, "menu.pal");
   pal_set_working(rgb);
   std::memcpy(BasePalette, WorkingPalette, sizeof BasePalette);
 }
 
 void pal_load(const char* entry) {
-  uint8_t rgb[768];
+  uint8_t rgb[768] = {};  // a short entry leaves the rest black
   bpa_load_or_die(kMenuArchiveName, rgb, sizeof rgb, entry);
   pal_set_working(rgb);
 }
