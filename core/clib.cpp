@@ -148,7 +148,7 @@ double math_hypot(double a, double b) { return std::sqrt(a * a + b * b); }
 
 int math_ihypot(int a, int b) {
   // Squared in 64 bits: the 32-bit sum overflows from a distance of 46341 on.
-  int64_t s = static_cast<int64_t>(a) * a + static_cast<int64_t>(b) * b;
+  uint64_t s = static_cast<uint64_t>(static_cast<int64_t>(a) * a) + static_cast<uint64_t>(static_cast<int64_t>(b) * b);
   return saturate_to_int(std::sqrt(static_cast<double>(s)));
 }
 
