@@ -1,3 +1,12 @@
+// "MENU.BPA": the palettes, fonts and corners of the core first, then every
+// picture of the four menu sets and the start screen.
 #include "tools/datagen/datagen.h"
+#include "tools/datagen/menu_art.h"
 
-void gen_menu(DataSet&) {}
+void gen_menu(DataSet& ds) {
+  bpa_format::Writer& menu = ds.archives["MENU.BPA"];
+  menu_art::add_menu_screens(menu);
+  menu_art::add_menu_sprites(menu);
+  menu_art::add_shop_animations(menu);
+  menu_art::add_menu_panels(menu);
+}

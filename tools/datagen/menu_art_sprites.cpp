@@ -1,0 +1,197 @@
+// Small pictures of the menus: the 50-frame cursor, the wipe mask, the chat
+// separator, the driver faces, arrows, highlight corners and sliders.
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+#include "tools/datagen/menu_art.h"
+
+using raster::Canvas;
+using raster::Point;
+
+namespace menu_art {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Frames stacked top to bottom in one canvas, `w` wide.
+Canvas stack(const std::vector<Canvas>& frames, int w, int h) {
+  Canvas out(w, h * static_cast<int>(frames.size()), kClear);
+  for (size_t i = 0; i < frames.size(); ++i) out.blit(frames[i], 0, static_cast<int>(i) * h);
+  return out;
+}
+
+// A right-pointing arrow spinning about its vertical axis: its width follows
+// cos of the angle, its face darkens as it turns away.
+Canvas cursor_frame(int f) {
+  Canvas c(20, 20, kClear);
+  double a = 2.0 * kPi * f / 50.0;
+  double k = std::cos(a);
+  int cx = 10;
+  auto px = [&](double x) { return static_cast<int>(std::lround(cx + (x - 10) * k)); };
+  bool front = k >= 0;
+  int shade = static_cast<int>(std::lround(std::fabs(k) * 10));
+  uint8_t face = static_cast<uint8_t>((front ? kWarm + 5 : kGrey + 4) + shade);
+  uint8_t edge = static_cast<uint8_t>(front ? kWarm + 2 : kGrey + 2);
+  std::vector<Point> arrow = {{px(2), 7}, {px(10), 7}, {px(10), 2}, {px(18), 10}, {px(10), 18}, {px(10), 13}, {px(2), 13}};
+  if (std::fabs(k) < 0.08) {
+    c.rect(9, 2, 2, 17, edge);  // edge-on: a thin bar
+    return c;
+  }
+  c.polygon(arrow, edge);
+  std::vector<Point> inner = {{px(4), 9}, {px(11), 9}, {px(11), 5}, {px(16), 10}, {px(11), 15}, {px(11), 11}, {px(4), 11}};
+  c.polygon(inner, face);
+  return c;
+}
+
+// Frame f reveals the pixels of a 15x15 tile nearest its centre first; frame 0 reveals all.
+Bytes wipe_mask() {
+  std::vector<int> order(225);
+  std::iota(order.begin(), order.end(), 0);
+  auto weight = [](int i) {
+    int r = i / 15 - 7, c = i % 15 - 7;
+    return (std::abs(r) + std::abs(c)) * 64 + ((r * 7 + c * 13) & 31);
+  };
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return weight(a) < weight(b); });
+  Bytes mask(2250, 0);
+  for (int f = 0; f < 10; ++f) {
+    int shown = f == 0 ? 225 : (10 - f) * 225 / 10;
+    for (int k = 0; k < shown; ++k) mask[f * 225 + order[k]] = 1;
+  }
+  return mask;
+}
+
+Canvas separator() {
+  Canvas c(640, 10, kClear);
+  c.rect(0, 1, 640, 1, static_cast<uint8_t>(kGrey + 8));
+  for (int y = 2; y < 7; ++y) c.rect(0, y, 640, 1, static_cast<uint8_t>(kWarm + 4 + (y - 2) * 2));
+  c.rect(0, 7, 640, 1, static_cast<uint8_t>(kGrey + 1));
+  for (int x = 6; x < 640; x += 40) c.polygon({{x, 2}, {x + 6, 2}, {x + 12, 4}, {x + 6, 6}, {x, 6}, {x + 6, 4}}, static_cast<uint8_t>(kGrey + 2));
+  return c;
+}
+
+// Twenty drivers and the unknown one: skin, hair and clothes vary with the index.
+Canvas face(int i) {
+  Canvas c(64, 64, static_cast<uint8_t>(kCool + 2 + i % 5));
+  for (int y = 0; y < 64; y += 4) c.rect(0, y, 64, 1, static_cast<uint8_t>(kCool + 1 + i % 5));
+  if (i >= 20) {  // the unknown driver: a dark silhouette with a question mark
+    c.ellipse(32, 30, 15, 18, static_cast<uint8_t>(kGrey + 2));
+    c.rect(12, 50, 40, 14, static_cast<uint8_t>(kGrey + 2));
+    c.text_centered(32, 22, "?", 3, static_cast<uint8_t>(kWarm + 14));
+    return c;
+  }
+  uint8_t skin = static_cast<uint8_t>(kSkin + i % 6);
+  uint8_t hair = static_cast<uint8_t>((i % 4 == 0 ? kWarm + 2 : i % 4 == 1 ? kGrey + 1 : i % 4 == 2 ? kWarm + 12 : kGrey + 10));
+  uint8_t shirt = static_cast<uint8_t>((i % 3 == 0 ? kWarm : i % 3 == 1 ? kGreen : kCool) + 6 + i % 5);
+  c.ellipse(32, 64, 26, 14, shirt);                                  // shoulders
+  c.rect(27, 44, 10, 8, skin);                                       // neck
+  c.ellipse(32, 30, 14 + i % 3, 17, skin);                           // head
+  if (i % 5 == 3) {
+    c.ellipse(32, 20, 17, 12, static_cast<uint8_t>(kWarm + 1 + i % 3));  // helmet
+    c.rect(15, 22, 34, 4, static_cast<uint8_t>(kGrey + 12));
+  } else {
+    c.ellipse(32, 17, 15 + i % 3, 8 + i % 4, hair);                  // hair
+    if (i % 2) c.rect(17, 17, 4, 12 + i % 5, hair);                  // side locks
+  }
+  c.rect(24, 28, 5, 3, kWhite);
+  c.rect(35, 28, 5, 3, kWhite);
+  c.rect(26, 28, 2, 3, static_cast<uint8_t>(kGrey));
+  c.rect(37, 28, 2, 3, static_cast<uint8_t>(kGrey));
+  if (i % 4 == 1) c.frame(22, 26, 20, 7, 1, static_cast<uint8_t>(kGrey));  // glasses
+  c.rect(31, 32, 2, 6, static_cast<uint8_t>(kSkin + 6));
+  c.rect(27, 40, 10, 2, static_cast<uint8_t>(i % 2 ? kWarm + 1 : kGrey + 3));
+  if (i % 6 == 2) c.rect(25, 42, 14, 4, hair);  // beard
+  return c;
+}
+
+// A filled arrow in a w x h box pointing up, down, left or right.
+Canvas arrow(int w, int h, char dir, bool pressed) {
+  Canvas c(w, h, static_cast<uint8_t>(pressed ? kWarm + 3 : kGrey + 3));
+  c.frame(0, 0, w, h, 1, static_cast<uint8_t>(pressed ? kWarm + 12 : kGrey + 8));
+  uint8_t ink = static_cast<uint8_t>(pressed ? kWhite : kWarm + 12);
+  int cx = w / 2, cy = h / 2;
+  int r = std::min(w, h) / 2 - 2;
+  if (dir == 'u') c.polygon({{cx, cy - r}, {cx + r * 2, cy + r}, {cx - r * 2, cy + r}}, ink);
+  if (dir == 'd') c.polygon({{cx - r * 2, cy - r}, {cx + r * 2, cy - r}, {cx, cy + r}}, ink);
+  if (dir == 'l') c.polygon({{cx - r, cy}, {cx + r, cy - r * 2}, {cx + r, cy + r * 2}}, ink);
+  if (dir == 'r') c.polygon({{cx + r, cy}, {cx - r, cy - r * 2}, {cx - r, cy + r * 2}}, ink);
+  return c;
+}
+
+// Highlight corners: an L of 24x24 in the pulse colours, opening towards the box.
+Canvas corners() {
+  Canvas out(24, 96, kClear);
+  for (int k = 0; k < 4; ++k) {
+    Canvas c(24, 24, kClear);
+    bool right = k & 1, bottom = k & 2;
+    int x0 = right ? 14 : 0, y0 = bottom ? 14 : 0;
+    c.rect(right ? 0 : 0, bottom ? 19 : 2, 24, 3, static_cast<uint8_t>(kPulse + 12));
+    c.rect(right ? 19 : 2, 0, 3, 24, static_cast<uint8_t>(kPulse + 12));
+    c.rect(x0 + 2, y0 + 2, 6, 6, static_cast<uint8_t>(kPulse + 15));
+    out.blit(c, 0, k * 24);
+  }
+  return out;
+}
+
+Canvas slider(int w, int h, bool colours) {
+  Canvas c(w, h, kClear);
+  int y = h / 2 - 3;
+  if (colours) {
+    // The car colours in order: the slider strip shows the car ramps' source only approximately.
+    for (int x = 0; x < w; ++x) c.rect(x, y, 1, 6, static_cast<uint8_t>(kCar + 4 + (x * 12) / w));
+  } else {
+    for (int x = 0; x < w; ++x) c.rect(x, y, 1, 6, static_cast<uint8_t>(kGreen + 2 + (x * 13) / w));
+  }
+  c.frame(0, y - 1, w, 8, 1, static_cast<uint8_t>(kGrey + 10));
+  for (int x = 0; x < w; x += std::max(8, w / 16)) c.rect(x, y + 8, 1, 3, static_cast<uint8_t>(kGrey + 10));
+  return c;
+}
+
+Canvas knob() {
+  Canvas c(10, 24, kClear);
+  c.rect(1, 0, 8, 24, static_cast<uint8_t>(kGrey + 12));
+  c.rect(1, 0, 8, 1, kWhite);
+  c.rect(1, 0, 1, 24, kWhite);
+  c.rect(4, 4, 2, 16, static_cast<uint8_t>(kWarm + 10));
+  return c;
+}
+
+}  // namespace
+
+void add_menu_sprites(bpa_format::Writer& menu) {
+  std::vector<Canvas> frames;
+  for (int f = 0; f < 50; ++f) frames.push_back(cursor_frame(f));
+  add_unpacked(menu, "cursor.bpk", stack(frames, 20, 20), 20000);
+  if (!menu.contains("15X150.BPK")) add_bpk(menu, "15x150.bpk", wipe_mask());
+  add_unpacked(menu, "chatlin1.bpk", separator(), 6400);
+  for (int i = 0; i < 20; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "face%02d.bpk", i + 1);
+    add_unpacked(menu, name, face(i), 4096);
+  }
+  add_unpacked(menu, "facexx.bpk", face(20), 4096);
+  add_unpacked(menu, "facearr1.bpk",
+               stack({arrow(68, 16, 'u', false), arrow(68, 16, 'd', false), arrow(68, 16, 'u', true),
+                      arrow(68, 16, 'd', true)},
+                     68, 16),
+               4352);
+  add_unpacked(menu, "trarr1.bpk",
+               stack({arrow(16, 84, 'l', false), arrow(16, 84, 'r', false), arrow(16, 84, 'l', true),
+                      arrow(16, 84, 'r', true)},
+                     16, 84),
+               5376);
+  {
+    std::vector<Canvas> a;
+    for (int k = 0; k < 16; ++k) a.push_back(arrow(16, 16, "udlr"[k % 4], k >= 8));
+    add_unpacked(menu, "arrows1d.bpk", stack(a, 16, 16), 4096);
+  }
+  add_unpacked(menu, "choo2.bpk", corners(), 2304);
+  add_unpacked(menu, "slidcop2.bpk", slider(294, 16, true), 4704);
+  add_unpacked(menu, "slidmus2.bpk", slider(172, 24, false), 4128);
+  add_unpacked(menu, "slidcur3.bpk", knob(), 240);
+  add_unpacked(menu, "volcur2.bpk", knob(), 240);
+}
+
+}  // namespace menu_art
