@@ -2,30 +2,36 @@
 
 #include "core/console.h"
 #include "core/video.h"
+#include "format/fonts.h"
 
 namespace {
 
 constexpr int kPitch = 640;
 constexpr int kRows = 480;
 constexpr int kFirstCode = 32;
-constexpr int kPriceGlyphs = 11;
-constexpr uint8_t kPriceAdvance[kPriceGlyphs] = {14, 13, 9, 13, 13, 13, 13, 13, 12, 13, 13};
+constexpr int kPriceGlyphs = font_format::kPriceGlyphs;
 
-constexpr FontMetricsRec make_medium() {
-  FontMetricsRec m{9, 12, {}};
-  for (int c = 32; c < 94; ++c) m.advance[c - 32] = 9;
+constexpr FontMetricsRec make_metrics(uint8_t w, uint8_t h, const uint8_t (&advance)[96]) {
+  FontMetricsRec m{w, h, {}};
+  for (int i = 0; i < 96; ++i) m.advance[i] = advance[i];
   return m;
 }
 
-// Index of a font id in kFontSheetTable, or -1.
+constexpr FontMetricsRec make_medium() {
+  FontMetricsRec m{9, 12, {}};
+  for (int i = 0; i < font_format::kMediumGlyphs; ++i) m.advance[i] = font_format::kMediumAdvance;
+  return m;
+}
+
+// Index of a font id in font_format::kSheets, or -1.
 int sheet_slot(int font_id) {
   for (int i = 0; i < kFontSheetCount; ++i)
-    if (kFontSheetTable[i].id != 0 && kFontSheetTable[i].id == font_id) return i;
+    if (font_format::kSheets[i].id != 0 && font_format::kSheets[i].id == font_id) return i;
   return -1;
 }
 
 // Glyph count of a sheet, known from its metrics.
-int glyph_count(const FontMetricsRec* m) { return m == &kFontMetricsMedium ? 62 : 96; }
+int glyph_count(const FontMetricsRec* m) { return m == &kFontMetricsMedium ? font_format::kMediumGlyphs : 96; }
 
 // Draws one glyph cell at (x, y), clipped to the target; colour 0 is skipped
 // unless the cell is opaque.
@@ -85,24 +91,9 @@ const FontMetricsRec* metrics_of_class(int font_id) {
 
 }  // namespace
 
-const FontMetricsRec kFontMetricsBig = {
-    32, 32, {20, 9,  14, 20, 21, 24, 21, 10, 12, 11, 16, 21, 9,  20, 8,  19, 21, 10, 20, 19, 20, 20, 19, 18,
-             19, 18, 8,  9,  16, 21, 16, 15, 22, 22, 21, 20, 22, 19, 18, 22, 22, 10, 17, 21, 19, 27, 21, 22,
-             20, 22, 21, 20, 20, 22, 24, 31, 22, 23, 19, 12, 20, 12, 20, 19, 9,  20, 18, 17, 18, 16, 15, 19,
-             18, 8,  14, 19, 16, 22, 18, 18, 16, 18, 18, 17, 16, 18, 19, 26, 18, 19, 16, 11, 6,  11, 15, 20}};
-const FontMetricsRec kFontMetricsSmall = {
-    16, 16, {10, 5,  8,  11, 11, 13, 11, 5,  6,  6,  9,  11, 5,  11, 4,  10, 11, 5,  9,  10, 10, 10, 10, 10,
-             10, 10, 4,  5,  9,  11, 8,  8,  12, 11, 11, 10, 11, 10, 10, 12, 11, 5,  9,  11, 10, 14, 11, 11,
-             10, 11, 11, 10, 10, 11, 12, 15, 11, 11, 10, 7,  10, 6,  10, 10, 5,  11, 10, 9,  10, 9,  9,  10,
-             10, 5,  8,  10, 9,  12, 10, 10, 9,  10, 10, 9,  9,  10, 10, 14, 10, 10, 9,  7,  4,  7,  9,  11}};
+const FontMetricsRec kFontMetricsBig = make_metrics(32, 32, font_format::kBigAdvance);
+const FontMetricsRec kFontMetricsSmall = make_metrics(16, 16, font_format::kSmallAdvance);
 const FontMetricsRec kFontMetricsMedium = make_medium();
-
-const FontSheetInfo kFontSheetTable[kFontSheetCount] = {
-    {0x101, "f-big3d.bpk", 96, 32, 32, 98304}, {0x201, "f-big3b.bpk", 96, 32, 32, 98304},
-    {0x301, "f-big3a.bpk", 96, 32, 32, 98304}, {0x402, "f-sma3a.bpk", 96, 16, 16, 24576},
-    {0x602, "f-sma3b.bpk", 96, 16, 16, 24576}, {0x702, "f-sma3c.bpk", 96, 16, 16, 24576},
-    {0x503, "f-med1a.bpk", 62, 9, 12, 6696},   {0, "f-sma3f.bpk", 11, 16, 13, 2288},
-};
 
 uint8_t* FontSheets[kFontSheetCount];
 
@@ -154,7 +145,7 @@ int price_glyph_index(int c) { return c == '$' ? 0 : c - 47; }
 
 uint8_t price_glyph_width(int c) {
   int k = price_glyph_index(c);
-  return (k >= 0 && k < kPriceGlyphs) ? kPriceAdvance[k] : 0;
+  return (k >= 0 && k < kPriceGlyphs) ? font_format::kPriceAdvance[k] : 0;
 }
 
 int price_draw_digits(const char* text, uint32_t offset) {

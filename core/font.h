@@ -13,20 +13,11 @@ extern const FontMetricsRec kFontMetricsBig;
 extern const FontMetricsRec kFontMetricsSmall;
 extern const FontMetricsRec kFontMetricsMedium;
 
-// One glyph sheet of "MENU.BPA": its font id (0 for the price digits), entry
-// name, glyph count and unpacked size.
-struct FontSheetInfo {
-  uint16_t id;
-  const char* entry;
-  int glyphs;
-  uint8_t cell_width;
-  uint8_t cell_height;
-  uint32_t bytes;
-};
+// The sheets of "MENU.BPA" by id (0 for the price digits), in the order of
+// font_format::kSheets; the price sheet is last.
 inline constexpr int kFontSheetCount = 8;
-extern const FontSheetInfo kFontSheetTable[kFontSheetCount];  // the price sheet last
 
-// The loaded sheets, in the order of kFontSheetTable; null while not loaded
+// The loaded sheets, in the order of font_format::kSheets; null while not loaded
 // (the picture sets point them at their entries).
 extern uint8_t* FontSheets[kFontSheetCount];
 

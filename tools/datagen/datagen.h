@@ -23,6 +23,8 @@ void gen_menu(DataSet& ds);
 void gen_music(DataSet& ds);
 void gen_tracks(DataSet& ds);
 void gen_animations(DataSet& ds);
+// The palettes, font sheets and frame corners of "MENU.BPA"; gen_menu runs it first.
+void gen_menu_core(DataSet& ds);
 
 // Checked entry writers (packing.cpp). Names are upper-cased as the game's
 // lookup does. Each throws std::runtime_error when the entry would not load:

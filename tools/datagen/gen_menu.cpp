@@ -4,6 +4,7 @@
 #include "tools/datagen/menu_art.h"
 
 void gen_menu(DataSet& ds) {
+  gen_menu_core(ds);
   bpa_format::Writer& menu = ds.archives["MENU.BPA"];
   menu_art::add_menu_screens(menu);
   menu_art::add_menu_sprites(menu);
