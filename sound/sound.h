@@ -1,8 +1,8 @@
-// Sound entry points used by the engine core's start-up and exit paths.
+// The sound subsystem's interface for the rest of the game: the audio device,
+// module sets, music and effects.
 #pragma once
 #include <cstdint>
 
-void snd_open(int enabled);
-void snd_close();
-void snd_unload();
-void snd_set_master_volume(int32_t gain);
+#include "sound/control.h"
+#include "sound/device.h"
+#include "sound/loader.h"
