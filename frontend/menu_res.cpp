@@ -9,6 +9,7 @@
 #include "core/palette.h"
 #include "core/heap.h"
 #include "core/video.h"
+#include "format/fonts.h"
 #include "format/menu_frames.h"
 #include "frontend/menu.h"
 #include "frontend/menu_hooks.h"
@@ -173,7 +174,7 @@ bool g_loaded[4] = {};
 
 // The font, corner, palette and shop-panel pointers of the core follow the sets.
 void menu_fonts_changed() {
-  for (int i = 0; i < kFontSheetCount; ++i) FontSheets[i] = menu_res(kFontSheetTable[i].entry);
+  for (int i = 0; i < kFontSheetCount; ++i) FontSheets[i] = menu_res(font_format::kSheets[i].entry);
   CornerSets[0] = menu_res("corn3a.bpk");
   CornerSets[1] = menu_res("corn3b.bpk");
   MenuPaletteIn.car_colours = CarColourPalette;

@@ -147,9 +147,24 @@ Canvas signup_line() {
   return c;
 }
 
+// The computer cars' colours: twenty distinct hues, then the same darker and lighter.
+Bytes computer_car_colours() {
+  Bytes pal(768, 0);
+  for (int i = 0; i < 256; ++i) {
+    double hue = (i % 20) * 2.0 * kPi / 20.0;
+    double strength = 0.55 + 0.15 * ((i / 20) % 3);
+    for (int k = 0; k < 3; ++k) {
+      double v = 0.5 + 0.5 * std::cos(hue - k * 2.0 * kPi / 3.0);
+      pal[static_cast<size_t>(i * 3 + k)] = static_cast<uint8_t>(std::clamp(static_cast<int>(std::lround(8 + v * 55 * strength)), 0, 63));
+    }
+  }
+  return pal;
+}
+
 }  // namespace
 
 void add_menu_panels(bpa_format::Writer& menu) {
+  if (!menu.contains("CARCOL.PAL")) add_raw(menu, "carcol.pal", computer_car_colours(), 768);
   // Set A: results, standings and race classes.
   add_panel(menu, "rank1c.bpk", 20844, 0, "STANDINGS");
   add_panel(menu, "resupok1.bpk", 104992, 0, "RACE RESULTS");

@@ -69,9 +69,9 @@ Canvas background() {
   bevel(c, 14, 82, W - 28, 286, static_cast<uint8_t>(kCopper + 1), static_cast<uint8_t>(kCopper + 16));
   for (int y = 90; y < 362; y += 8) c.rect(22, y, W - 44, 1, static_cast<uint8_t>(kCopper + 5));
   // Message area: dark, with a faint grid so the lines above it read clearly.
-  c.rect(0, 369, W, H - 369, static_cast<uint8_t>(kGrey));
-  for (int y = 384; y < 470; y += 15) c.rect(8, y + 13, W - 16, 1, static_cast<uint8_t>(kGrey + 1));
-  bevel(c, 4, 369, W - 8, H - 369, static_cast<uint8_t>(kGrey + 3), static_cast<uint8_t>(kClear));
+  c.rect(0, 369, W, H - 369, static_cast<uint8_t>(kSteady + 1));
+  for (int y = 384; y < 470; y += 15) c.rect(8, y + 13, W - 16, 1, static_cast<uint8_t>(kSteady + 3));
+  bevel(c, 4, 369, W - 8, H - 369, static_cast<uint8_t>(kSteady + 6), static_cast<uint8_t>(kClear));
   return c;
 }
 
