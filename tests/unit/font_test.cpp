@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/font.h"
+#include "core/video.h"
+#include "format/fonts.h"
+#include "test_support.h"
+
+namespace {
+
+// Sheets whose every glyph is one pixel at the cell's top-left corner, in a
+// colour of its own sheet, so a test sees where each glyph landed and from
+// which sheet.
+class FontTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    target.assign(640 * 480, 0);
+    DrawTarget = target.data();
+    for (int i = 0; i < kFontSheetCount; ++i) {
+      const auto& s = font_format::kSheets[i];
+      sheets[i].assign(s.bytes, 0);
+      for (int k = 0; k < s.glyphs; ++k) sheets[i][static_cast<size_t>(k) * s.cell_width * s.cell_height] = 10 + i;
+      FontSheets[i] = sheets[i].data();
+    }
+  }
+  void TearDown() override {
+    DrawTarget = nullptr;
+    for (auto& s : FontSheets) s = nullptr;
+  }
+  uint8_t at(int x, int y) const { return target[y * 640 + x]; }
+  // Columns of row y holding a non-zero pixel.
+  std::vector<int> inked(int y) const {
+    std::vector<int> xs;
+    for (int x = 0; x < 640; ++x)
+      if (at(x, y)) xs.push_back(x);
+    return xs;
+  }
+  void fill_sheet(int i, uint8_t v) { std::fill(sheets[i].begin(), sheets[i].end(), v); }
+
+  std::vector<uint8_t> target;
+  std::vector<uint8_t> sheets[kFontSheetCount];
+  ExitTrap trap;
+};
+
+TEST_F(FontTest, AdvancesAndPadding) {
+  font_draw(0x301, "AA", 100, 10);  // big A advances 22
+  EXPECT_EQ(inked(10), (std::vector<int>{100, 122}));
+  EXPECT_EQ(at(100, 10), 12);  // the sheet of 0x301
+  font_draw_raw(sheets[4].data(), &kFontMetricsSmall, "A\xFA\xFA\xFA" "A", 640 * 20 + 50);
+  EXPECT_EQ(inked(20), (std::vector<int>{50, 64}));  // 11 + three pads
+  font_draw(0x503, "AB", 0, 30);
+  EXPECT_EQ(inked(30), (std::vector<int>{0, 9}));
+  // Outside a sheet's glyph range: nothing drawn, no room taken.
+  font_draw(0x503, "A" "a" "\x85" "B", 0, 40);
+  EXPECT_EQ(inked(40), (std::vector<int>{0, 9}));
+  font_draw(0x402, "A\x01" "B", 0, 50);
+  EXPECT_EQ(inked(50), (std::vector<int>{0, 11}));
+  EXPECT_EQ(font_text_width_medium("Aa~"), 9);
+  EXPECT_EQ(font_text_width_small("A\x90"), 11);
+  font_draw(0x101, "", 0, 60);
+  EXPECT_TRUE(inked(60).empty());
+}
+
+TEST_F(FontTest, MarkupSwitchesSheetsWithoutTakingRoom) {
+  text_draw_markup_xy("[A{B}C", 200, 100);
+  EXPECT_EQ(inked(100), (std::vector<int>{200, 211, 222}));
+  EXPECT_EQ(at(200, 100), 10 + 3);  // 0x402
+  EXPECT_EQ(at(211, 100), 10 + 4);  // 0x602
+  EXPECT_EQ(at(222, 100), 10 + 5);  // 0x702
+  text_draw_markup(">", 640 * 110 + 7);  // starts on the 0x602 sheet
+  EXPECT_EQ(at(7, 110), 10 + 4);
+}
+
+TEST_F(FontTest, WidthsAndCentring) {
+  struct Case {
+    const char* text;
+    int small, big, medium, centre_small, centre_medium;
+  } cases[] = {
+      {"", 0, 0, 0, 48, 48},
+      {"AB", 22, 43, 18, 37, 39},
+      {"MMMMMMMA", 109, 211, 72, -6, 12},  // (96 - 109) / 2 truncates toward zero
+  };
+  for (auto c : cases) {
+    EXPECT_EQ(font_text_width_small(c.text), c.small) << c.text;
+    EXPECT_EQ(font_text_width_big(c.text), c.big) << c.text;
+    EXPECT_EQ(font_text_width_medium(c.text), c.medium) << c.text;
+    EXPECT_EQ(font_centre96_small(c.text), c.centre_small) << c.text;
+    EXPECT_EQ(font_centre96_medium(c.text), c.centre_medium) << c.text;
+  }
+  EXPECT_EQ(font_text_half_width_big("AB"), 21);
+  EXPECT_EQ(font_text_half_width_big("MMMMMMMA"), 105);
+  EXPECT_EQ(price_centre_offset("$100"), 23);
+  EXPECT_EQ(price_centre_offset(""), 48);
+  EXPECT_EQ(price_centre_offset("$1234567"), (96 - (14 + 9 + 13 * 5 + 12)) / 2);
+  EXPECT_EQ(price_glyph_index('$'), 0);
+  EXPECT_EQ(price_glyph_index('0'), 1);
+  EXPECT_EQ(price_glyph_index('9'), 10);
+  EXPECT_EQ(price_glyph_width('7'), 12);
+  EXPECT_EQ(price_glyph_width('x'), 0);
+}
+
+TEST_F(FontTest, UnknownIdIsLoggedAndDrawsNothing) {
+  font_draw(0x502, "ABC", 10, 10);
+  font_draw(0x10301, "ABC", 10, 10);
+  EXPECT_EQ(trap.output(), "[Vrumm.Fonts] Unknown font id 0x0502\n[Vrumm.Fonts] Unknown font id 0x0301\n");
+  for (uint8_t v : target) ASSERT_EQ(v, 0);
+  // A known id whose sheet is not loaded draws nothing and logs nothing.
+  trap.clear();
+  FontSheets[0] = nullptr;
+  font_draw(0x101, "ABC", 10, 10);
+  EXPECT_EQ(trap.output(), "");
+  for (uint8_t v : target) ASSERT_EQ(v, 0);
+}
+
+TEST_F(FontTest, PriceDigitsAreOpaque) {
+  fill_sheet(7, 0);
+  for (int k = 0; k < 11; ++k) sheets[7][k * 16 * 13 + 5] = static_cast<uint8_t>(40 + k);
+  std::fill(target.begin(), target.end(), 99);
+  price_draw_digits("$10", 640 * 200 + 300);
+  EXPECT_EQ(at(305, 200), 40);            // '$'
+  EXPECT_EQ(at(300 + 14 + 5, 200), 42);   // '1'
+  EXPECT_EQ(at(300 + 23 + 5, 200), 41);   // '0'
+  EXPECT_EQ(at(300, 200), 0);             // colour 0 copied too
+  EXPECT_EQ(at(300 + 23 + 15, 212), 0);   // last row and column of the last cell
+  EXPECT_EQ(at(300 + 23 + 16, 212), 99);
+  EXPECT_EQ(at(300, 213), 99);
+}
+
+TEST_F(FontTest, GlyphsAreClippedToTheTarget) {
+  for (int i = 0; i < kFontSheetCount; ++i) fill_sheet(i, 7);
+  font_draw(0x301, "WW", 630, 470);
+  EXPECT_EQ(at(639, 479), 7);
+  EXPECT_EQ(at(0, 471), 0);  // no wrap onto the next row
+  font_draw(0x301, "W", -20, -20);
+  EXPECT_EQ(at(0, 0), 7);
+  EXPECT_EQ(at(12, 12), 0);
+  font_draw_raw(sheets[3].data(), &kFontMetricsSmall, "M", 640 * 479 + 635);
+  text_draw_markup("MMMM", 640 * 478 + 630);
+  price_draw_digits("$999", 640 * 470 + 620);
+  EXPECT_EQ(at(0, 472), 0);
+}
+
+}  // namespace
