@@ -23,6 +23,8 @@ void gen_menu(DataSet& ds);
 void gen_music(DataSet& ds);
 void gen_tracks(DataSet& ds);
 void gen_animations(DataSet& ds);
+// Slides, credits and logos of "MENU.BPA" and the cut-scene surround; runs after gen_menu.
+void gen_slides(DataSet& ds);
 // The palettes, font sheets and frame corners of "MENU.BPA"; gen_menu runs it first.
 void gen_menu_core(DataSet& ds);
 

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
       ds.archives[name];
     gen_engine(ds);
     gen_menu(ds);
+    gen_slides(ds);
     gen_music(ds);
     gen_tracks(ds);
     gen_animations(ds);

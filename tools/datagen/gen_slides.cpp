@@ -1,0 +1,325 @@
+// The full-screen pictures of the credits and the preview slideshow (each a
+// 640x480 BPK picture with a 768-byte palette of its own), the cut-scene
+// surround "FRAMES.BPK", and the track-records bar of the menu palette.
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tools/datagen/datagen.h"
+#include "tools/datagen/menu_art.h"
+#include "tools/datagen/raster.h"
+
+using raster::Canvas;
+using raster::Palette;
+using raster::Point;
+using raster::Rgb;
+
+namespace {
+
+constexpr int W = 640, H = 480;
+
+// Index roles of the slide palettes.
+constexpr int kBack = 0;      // 0..63 backdrop ramp
+constexpr int kAccent = 64;   // 64..95 first accent (titles)
+constexpr int kSecond = 96;   // 96..127 second accent
+constexpr int kGrey = 128;    // 128..159 greys
+constexpr int kPaint = 160;   // 160..255: six car paints of 16 shades
+constexpr uint8_t kInk = 255;
+constexpr uint8_t kShadow = 128;
+
+uint8_t at(int base, int step, int span = 31) { return static_cast<uint8_t>(base + std::clamp(step, 0, span)); }
+
+struct Theme {
+  Rgb back_top, back_bottom, accent_dark, accent_light, second_dark, second_light;
+};
+
+Palette slide_palette(const Theme& t) {
+  Palette p;
+  p.ramp(kBack, 64, t.back_top, t.back_bottom);
+  p.ramp(kAccent, 32, t.accent_dark, t.accent_light);
+  p.ramp(kSecond, 32, t.second_dark, t.second_light);
+  p.ramp(kGrey, 32, {2, 2, 3}, {58, 58, 60});
+  const Rgb paints[6] = {{63, 14, 8}, {10, 30, 63}, {63, 56, 8}, {12, 50, 14}, {44, 12, 56}, {50, 50, 54}};
+  for (int k = 0; k < 6; ++k)
+    p.ramp(kPaint + 16 * k, 16, {paints[k].r / 6, paints[k].g / 6, paints[k].b / 6}, paints[k]);
+  p.set(kInk, {63, 63, 63});
+  return p;
+}
+
+Canvas slide_base(const std::string& caption) {
+  Canvas c(W, H);
+  for (int y = 0; y < H; ++y) c.rect(0, y, W, 1, static_cast<uint8_t>(kBack + y * 63 / (H - 1)));
+  c.rect(0, 0, W, 64, at(kGrey, 3));
+  c.rect(0, 62, W, 3, at(kAccent, 24));
+  int scale = Canvas::text_width(caption, 6) <= W - 40 ? 6 : 4;
+  c.text_shadowed((W - Canvas::text_width(caption, scale)) / 2, (64 - 7 * scale) / 2, caption, scale,
+                  at(kAccent, 31), kShadow);
+  c.rect(0, H - 44, W, 44, at(kGrey, 3));
+  c.rect(0, H - 46, W, 3, at(kAccent, 24));
+  return c;
+}
+
+void tagline(Canvas& c, const std::string& text) { c.text_centered(W / 2, H - 30, text, 2, kInk); }
+
+// A car seen from above, nose up, `len` pixels long, in paint k.
+void car_top(Canvas& c, int cx, int cy, int len, int paint) {
+  int w = len * 5 / 10;
+  uint8_t body = at(kPaint + 16 * paint, 12, 15), dark = at(kPaint + 16 * paint, 5, 15);
+  c.rect(cx - w / 2 - len / 14, cy - len * 3 / 8, len / 7, len / 5, at(kGrey, 2));  // wheels
+  c.rect(cx + w / 2 - len / 14, cy - len * 3 / 8, len / 7, len / 5, at(kGrey, 2));
+  c.rect(cx - w / 2 - len / 14, cy + len / 5, len / 7, len / 5, at(kGrey, 2));
+  c.rect(cx + w / 2 - len / 14, cy + len / 5, len / 7, len / 5, at(kGrey, 2));
+  c.polygon({{cx - w / 3, cy - len / 2}, {cx + w / 3, cy - len / 2}, {cx + w / 2, cy - len / 3},
+             {cx + w / 2, cy + len / 2}, {cx - w / 2, cy + len / 2}, {cx - w / 2, cy - len / 3}},
+            body);
+  c.rect(cx - w / 3, cy - len / 6, w * 2 / 3, len / 3, dark);                   // cabin
+  c.rect(cx - w / 3 + 2, cy - len / 6 + 2, w * 2 / 3 - 4, len / 10, at(kGrey, 20));  // windscreen
+  c.rect(cx - w / 2 + 2, cy - len / 2 + 1, len / 10, len / 20 + 1, kInk);       // lamps
+  c.rect(cx + w / 2 - 2 - len / 10, cy - len / 2 + 1, len / 10, len / 20 + 1, kInk);
+}
+
+// A car side view, facing right, `len` long, wheels on `ground`.
+void car_side(Canvas& c, int x, int ground, int len, int paint) {
+  int h = len * 3 / 10;
+  uint8_t body = at(kPaint + 16 * paint, 12, 15), dark = at(kPaint + 16 * paint, 6, 15);
+  c.polygon({{x, ground - h / 4}, {x + len / 20, ground - h * 6 / 10}, {x + len * 3 / 10, ground - h * 65 / 100},
+             {x + len * 45 / 100, ground - h}, {x + len * 72 / 100, ground - h}, {x + len * 85 / 100, ground - h * 6 / 10},
+             {x + len, ground - h / 2}, {x + len, ground - h / 6}, {x, ground - h / 6}},
+            body);
+  c.polygon({{x + len * 35 / 100, ground - h * 62 / 100}, {x + len * 47 / 100, ground - h * 9 / 10},
+             {x + len * 70 / 100, ground - h * 9 / 10}, {x + len * 80 / 100, ground - h * 62 / 100}},
+            at(kGrey, 18));
+  c.rect(x, ground - h / 4, len, 2, dark);
+  for (int wx : {x + len / 5, x + len * 78 / 100}) {
+    c.disc(wx, ground - h / 8, h / 4, at(kGrey, 1));
+    c.disc(wx, ground - h / 8, h / 9, at(kGrey, 14));
+  }
+}
+
+void burst(Canvas& c, int cx, int cy, int r) {
+  c.disc(cx, cy, r, at(kSecond, 10));
+  c.disc(cx, cy, r * 7 / 10, at(kSecond, 20));
+  c.disc(cx, cy, r * 4 / 10, at(kSecond, 31));
+}
+
+std::vector<uint8_t> picture(const Canvas& c) { return c.pixels(); }
+
+void add_slide(bpa_format::Writer& menu, const std::string& base, const Palette& p, const Canvas& c) {
+  std::string upper = base;
+  for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  if (!menu.contains(upper + ".PAL")) menu.add(upper + ".PAL", p.rgb);
+  if (!menu.contains(upper + ".BPK")) add_bpk(menu, base + ".bpk", picture(c));
+}
+
+// --- the five slides ----------------------------------------------------------------
+
+void slide_race(bpa_format::Writer& menu) {  // slide01
+  Palette p = slide_palette({{2, 6, 2}, {12, 26, 8}, {30, 16, 0}, {63, 52, 16}, {40, 0, 0}, {63, 40, 10}});
+  Canvas c = slide_base("RACE FOR CASH");
+  // A bend of track from above, kerbs and all.
+  c.polygon({{60, 120}, {300, 120}, {560, 260}, {560, 420}, {420, 420}, {420, 300}, {240, 200}, {60, 200}}, at(kGrey, 8));
+  c.line(60, 120, 300, 120, 4, kInk);
+  c.line(300, 120, 560, 260, 4, kInk);
+  c.line(60, 200, 240, 200, 4, at(kSecond, 28));
+  c.line(240, 200, 420, 300, 4, at(kSecond, 28));
+  for (int k = 0; k < 10; ++k) c.rect(80 + k * 20, 158, 10, 3, at(kGrey, 24));
+  car_top(c, 180, 160, 44, 0);
+  car_top(c, 260, 150, 44, 1);
+  car_top(c, 470, 330, 44, 2);
+  c.text(70, 240, "$ 25000 PRIZE", 3, at(kAccent, 31));
+  c.text(70, 280, "TWENTY DRIVERS", 2, kInk);
+  c.text(70, 306, "EIGHTEEN TRACKS", 2, kInk);
+  c.text(70, 332, "ONE CHAMPION", 2, kInk);
+  tagline(c, "WIN RACES. BUY BETTER WHEELS. WIN MORE.");
+  add_slide(menu, "slide01", p, c);
+}
+
+void slide_weapons(bpa_format::Writer& menu) {  // slide02
+  Palette p = slide_palette({{4, 2, 2}, {24, 10, 6}, {40, 20, 0}, {63, 60, 30}, {50, 8, 0}, {63, 63, 40}});
+  Canvas c = slide_base("ARM YOUR CAR");
+  c.rect(0, 250, W, 150, at(kGrey, 6));
+  for (int x = 0; x < W; x += 60) c.rect(x, 322, 34, 6, at(kGrey, 26));
+  car_side(c, 60, 330, 200, 0);
+  for (int k = 0; k < 6; ++k) c.line(270 + k * 40, 300 - k, 296 + k * 40, 300 - k, 2, at(kAccent, 30));  // tracers
+  car_side(c, 420, 380, 160, 1);
+  burst(c, 470, 330, 46);
+  for (int k = 0; k < 3; ++k) {  // mines left behind
+    c.disc(120 + k * 70, 386, 9, at(kGrey, 2));
+    c.disc(120 + k * 70, 384, 3, at(kSecond, 31));
+  }
+  c.text(60, 100, "MACHINE GUNS", 3, kInk);
+  c.text(60, 136, "MINES", 3, kInk);
+  c.text(60, 172, "SPIKED BUMPERS", 3, kInk);
+  c.text(60, 208, "ROCKET FUEL", 3, kInk);
+  tagline(c, "IF YOU CANNOT PASS THEM, REMOVE THEM.");
+  add_slide(menu, "slide02", p, c);
+}
+
+void slide_cars(bpa_format::Writer& menu) {  // slide03
+  Palette p = slide_palette({{0, 0, 8}, {10, 14, 30}, {20, 20, 30}, {60, 60, 63}, {30, 0, 30}, {63, 30, 63}});
+  Canvas c = slide_base("SIX MACHINES");
+  const char* names[6] = {"VAGABOND", "DERVISH", "SENTINEL", "SHRIEKER", "WRAITH", "DELIVERATOR"};
+  for (int k = 0; k < 6; ++k) {
+    int col = k % 3, row = k / 3;
+    int x = 30 + col * 205, ground = 200 + row * 170;
+    c.rect(x - 6, ground - 90, 196, 120, at(kGrey, 4));
+    c.frame(x - 6, ground - 90, 196, 120, 2, at(kAccent, 16));
+    car_side(c, x + 10, ground, 160 - (5 - k) * 4, k);
+    c.text_centered(x + 92, ground + 10, names[k], 2, kInk);
+  }
+  tagline(c, "FROM A RUSTY VAN TO A ROLLING FORTRESS.");
+  add_slide(menu, "slide03", p, c);
+}
+
+void slide_network(bpa_format::Writer& menu) {  // slide04
+  Palette p = slide_palette({{0, 6, 8}, {4, 24, 30}, {0, 30, 30}, {40, 63, 63}, {30, 30, 0}, {63, 63, 20}});
+  Canvas c = slide_base("FOUR PLAYERS");
+  // Four screens joined by cables.
+  for (int k = 0; k < 4; ++k) {
+    int x = 50 + (k % 2) * 330, y = 90 + (k / 2) * 170;
+    c.rect(x, y, 210, 130, at(kGrey, 2));
+    c.frame(x, y, 210, 130, 6, at(kGrey, 20));
+    c.rect(x + 6, y + 6, 198, 118, at(kGrey, 9));
+    car_top(c, x + 70 + k * 14, y + 64, 40, k);
+    car_top(c, x + 140 - k * 10, y + 70, 40, (k + 1) % 4);
+    c.text(x + 10, y + 10, std::string("PLAYER ") + static_cast<char>('1' + k), 2, at(kAccent, 31));
+  }
+  c.line(260, 155, 380, 155, 4, at(kSecond, 28));
+  c.line(260, 325, 380, 325, 4, at(kSecond, 28));
+  c.line(155, 220, 155, 260, 4, at(kSecond, 28));
+  c.line(485, 220, 485, 260, 4, at(kSecond, 28));
+  tagline(c, "CHAT, TRADE INSULTS, RACE YOUR FRIENDS.");
+  add_slide(menu, "slide04", p, c);
+}
+
+void slide_adversary(bpa_format::Writer& menu) {  // slide05
+  Palette p = slide_palette({{0, 0, 0}, {20, 0, 0}, {30, 0, 0}, {63, 20, 10}, {20, 20, 20}, {50, 50, 50}});
+  Canvas c = slide_base("THE ADVERSARY");
+  c.ellipse(320, 250, 230, 110, at(kBack, 40, 63));
+  car_side(c, 150, 330, 340, 5);
+  c.rect(440, 262, 14, 6, at(kAccent, 31));  // its lamp glows
+  c.text_centered(W / 2, 360, "LEAD THE STANDINGS AND HE WILL COME.", 2, at(kAccent, 31));
+  c.text_centered(W / 2, 392, "BEAT HIM AND THE ROAD IS YOURS.", 2, kInk);
+  tagline(c, "NOBODY HAS BEATEN HIM. YET.");
+  add_slide(menu, "slide05", p, c);
+}
+
+// --- credits and logos ----------------------------------------------------------------
+
+void credit_page(bpa_format::Writer& menu, const std::string& base, const std::string& caption,
+                 const std::vector<std::pair<std::string, std::string>>& lines, const std::string& footer) {
+  Palette p = slide_palette({{0, 0, 10}, {4, 4, 20}, {30, 20, 0}, {63, 56, 20}, {10, 30, 40}, {40, 63, 63}});
+  Canvas c = slide_base(caption);
+  int y = 96;
+  for (const auto& [role, who] : lines) {
+    if (!role.empty()) c.text_centered(W / 2, y, role, 2, at(kSecond, 31));
+    c.text_centered(W / 2, y + 22, who, 3, kInk);
+    y += 62;
+  }
+  tagline(c, footer);
+  add_slide(menu, base, p, c);
+}
+
+void logo(bpa_format::Writer& menu, const std::string& base, const Theme& theme, const std::string& big,
+          const std::string& small, int shape) {
+  Palette p = slide_palette(theme);
+  Canvas c(W, H);
+  for (int y = 0; y < H; ++y) c.rect(0, y, W, 1, static_cast<uint8_t>(kBack + std::abs(y - 240) * 63 / 240));
+  if (shape == 0) {  // a wheel
+    c.disc(320, 170, 90, at(kAccent, 20));
+    c.disc(320, 170, 60, at(kBack, 10, 63));
+    for (int k = 0; k < 6; ++k) {
+      static const int dx[6] = {60, 30, -30, -60, -30, 30}, dy[6] = {0, 52, 52, 0, -52, -52};
+      c.line(320, 170, 320 + dx[k], 170 + dy[k], 8, at(kAccent, 28));
+    }
+    c.disc(320, 170, 18, at(kAccent, 31));
+  } else if (shape == 1) {  // a road sign
+    c.polygon({{320, 70}, {420, 170}, {320, 270}, {220, 170}}, at(kAccent, 28));
+    c.polygon({{320, 86}, {404, 170}, {320, 254}, {236, 170}}, at(kBack, 8, 63));
+    c.line(280, 210, 360, 130, 10, at(kAccent, 31));
+  } else {  // a flag
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 10; ++x)
+        c.rect(220 + x * 20, 90 + y * 20, 20, 20, (x + y) % 2 ? kInk : at(kBack, 0, 63));
+  }
+  c.text_centered(W / 2, 300, big, 8, at(kAccent, 31));
+  c.text_centered(W / 2, 380, small, 2, kInk);
+  add_slide(menu, base, p, c);
+}
+
+// --- the cut-scene surround and the records bar -------------------------------------------
+
+// 768 palette bytes (entries 0..15) then 320x200: a film-strip surround whose
+// rows 40..159 the letterboxed frames cover.
+Bytes frames_surround() {
+  Palette p;
+  p.ramp(0, 8, {0, 0, 0}, {18, 18, 22});
+  p.ramp(8, 7, {24, 10, 0}, {63, 48, 10});
+  p.set(15, {63, 63, 63});
+  Canvas c(320, 200, 0);
+  for (int band : {0, 160}) {
+    for (int y = 0; y < 40; ++y) c.rect(0, band + y, 320, 1, static_cast<uint8_t>(1 + (band ? 39 - y : y) * 4 / 39));
+    int holes_y = band ? band + 30 : 4;
+    for (int x = 6; x < 320; x += 20) c.rect(x, holes_y, 10, 6, 0);  // sprocket holes
+  }
+  c.rect(0, 38, 320, 2, 12);
+  c.rect(0, 160, 320, 2, 12);
+  c.text(8, 12, "RUINWAY", 2, 14);
+  c.text(320 - Canvas::text_width("VRUMM ENGINE", 1) - 8, 18, "VRUMM ENGINE", 1, 6);
+  c.text_centered(160, 172, "PRESS ANY KEY TO SKIP", 1, 5);
+  Bytes out(p.rgb.begin(), p.rgb.end());
+  out.insert(out.end(), c.pixels().begin(), c.pixels().end());
+  return out;
+}
+
+// 640x68 of the menu palette, colour 0 see-through: the plate under the track
+// name and the column heads of the records table.
+Canvas records_bar() {
+  using namespace menu_art;
+  Canvas c(W, 68, kClear);
+  c.rect(224, 1, 382, 31, static_cast<uint8_t>(kGrey + 2));
+  c.frame(224, 1, 382, 31, 2, static_cast<uint8_t>(kWarm + 8));
+  c.rect(224, 40, 368, 22, static_cast<uint8_t>(kGrey + 1));
+  c.rect(224, 62, 368, 2, static_cast<uint8_t>(kWarm + 10));
+  c.text(228, 47, "CAR", 1, static_cast<uint8_t>(kPulse + 15));
+  c.text(360, 47, "RECORD HOLDER", 1, static_cast<uint8_t>(kPulse + 15));
+  c.text(514, 47, "BEST LAP", 1, static_cast<uint8_t>(kPulse + 15));
+  return c;
+}
+
+}  // namespace
+
+void gen_slides(DataSet& ds) {
+  bpa_format::Writer& menu = ds.archives["MENU.BPA"];
+  if (!menu.contains("FRAMES.BPK")) add_bpk(menu, "FRAMES.BPK", frames_surround());
+
+  slide_race(menu);
+  slide_weapons(menu);
+  slide_cars(menu);
+  slide_network(menu);
+  slide_adversary(menu);
+  credit_page(menu, "credit1", "CREDITS",
+              {{"A GAME OF", "RUINWAY"},
+               {"ENGINE", "VRUMM - OPEN SOURCE"},
+               {"DESIGN AND CODE", "THE RUINWAY PROJECT"},
+               {"PICTURES", "DRAWN BY ITS OWN GENERATOR"},
+               {"MUSIC AND EFFECTS", "COMPOSED IN CODE"}},
+              "PRESS ANY KEY");
+  credit_page(menu, "credit2", "THANKS",
+              {{"TESTED", "ON A VIRTUAL CLOCK"},
+               {"CRASH TESTS", "TWENTY BRAVE DRIVERS"},
+               {"NO REAL CARS", "WERE HARMED"},
+               {"AND YOU", "FOR PLAYING RUINWAY"},
+               {"", "DRIVE FAST. SHOOT STRAIGHT."}},
+              "PRESS ANY KEY");
+  logo(menu, "quorbe", {{0, 0, 0}, {0, 10, 24}, {0, 20, 40}, {20, 50, 63}, {0, 0, 0}, {0, 0, 0}}, "RUINWAY",
+       "BROUGHT TO YOU BY THE RUINWAY PROJECT", 0);
+  logo(menu, "kvlogo4", {{0, 0, 0}, {20, 10, 0}, {40, 24, 0}, {63, 56, 20}, {0, 0, 0}, {0, 0, 0}}, "FREE ROAD",
+       "SHARED FREELY, COPIED GLADLY", 1);
+  logo(menu, "halvex", {{0, 0, 0}, {16, 0, 0}, {40, 0, 0}, {63, 30, 20}, {0, 0, 0}, {0, 0, 0}}, "VRUMM",
+       "THE OPEN SOURCE ENGINE", 2);
+
+  menu_art::add_unpacked(menu, "recobar.bpk", records_bar(), W * 68);
+}
