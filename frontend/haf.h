@@ -35,6 +35,8 @@ struct HafDecoder {
 // reads past `length` bytes nor writes past either buffer.
 HafDecodeResult haf_decode(HafDecoder& dec, const uint8_t* data, uint32_t length, uint8_t* picture,
                            uint8_t* palette);
+// Decodes the player's current frame record into its picture and palette.
+void haf_decode_frame();
 // Next code of the current width from the sub-blocks, or -1 when they ran out.
 int haf_read_code(HafDecoder& dec);
 
@@ -53,9 +55,9 @@ void haf_play(const char* path, int music_kind, const char* music_entry, int eff
 // The sound calls the player makes, replaceable so that tests can record them.
 struct HafSoundOps {
   void (*load_modules)(int music_kind, const char* music, int effects_kind, const char* effects, int slots);
-  void (*set_rate)(int rate);
+  int (*set_rate)(int rate);
   void (*music_start)();
-  int (*play_effect)(int slot, int sample, int32_t offset, int32_t volume, int32_t pitch, int32_t pan);
+  int (*play_effect)(int slot, int sample, uint32_t offset, uint32_t volume, uint32_t pitch, uint32_t pan);
   void (*effect_stop)(int slot);
 };
 // Null restores the real sound calls.
