@@ -143,7 +143,12 @@ void channel_render(MixerChannel& ch, int first, int count) {
     }
     acc += 2 * n;
     remaining -= n;
-    if (remaining > 0 && !wrap_position(ch, x)) break;
+    // Frames left over mean the sample ran out; a run that ends exactly at the
+    // chunk's end may also have stepped past it (by more than one loop, with a
+    // large step), and is wrapped now so the stored position stays inside.
+    int64_t after = x >> 16;
+    bool ended = remaining > 0 || (!ch.backward && after > r.end) || (ch.backward && after < r.loop_start);
+    if (ended && !wrap_position(ch, x)) break;
   }
   if (!ch.record) {
     ch.position = 0;
