@@ -54,20 +54,20 @@ Canvas background() {
   // Backdrop: the copper ramp from black at the top to its brightest at the middle and back.
   for (int y = 0; y < H; ++y) {
     int t = y < 240 ? y : 479 - y;
-    c.rect(0, y, W, 1, static_cast<uint8_t>(kCopper + std::min(31, t * 31 / 239)));
+    c.rect(0, y, W, 1, static_cast<uint8_t>(kCopper + 8 + std::min(23, t * 23 / 239)));
   }
   // Diagonal speed lines in the backdrop, a darker copper step.
-  for (int k = -H; k < W; k += 48) c.line(k, H, k + H, 0, 3, static_cast<uint8_t>(kCopper + 6));
+  for (int k = -H; k < W; k += 48) c.line(k, H, k + H, 0, 3, static_cast<uint8_t>(kCopper + 14));
   // Title band.
   c.rect(0, 0, W, 78, static_cast<uint8_t>(kGrey + 1));
   c.rect(0, 74, W, 3, static_cast<uint8_t>(kWarm + 10));
   c.rect(0, 77, W, 1, static_cast<uint8_t>(kGrey));
   title(c, 10);
-  c.text(W - 6 * 2 * 21 - 10, 62, "VRUMM ENGINE", 2, static_cast<uint8_t>(kGrey + 9));
+  c.text(W - Canvas::text_width("VRUMM ENGINE", 1) - 8, 4, "VRUMM ENGINE", 1, static_cast<uint8_t>(kGrey + 9));
   // The region where the menus stand: a recessed plate between the title and the message area.
-  c.rect(14, 82, W - 28, 286, static_cast<uint8_t>(kCopper + 3));
-  bevel(c, 14, 82, W - 28, 286, static_cast<uint8_t>(kCopper + 1), static_cast<uint8_t>(kCopper + 16));
-  for (int y = 90; y < 362; y += 8) c.rect(22, y, W - 44, 1, static_cast<uint8_t>(kCopper + 5));
+  c.rect(14, 82, W - 28, 286, static_cast<uint8_t>(kCopper + 12));
+  bevel(c, 14, 82, W - 28, 286, static_cast<uint8_t>(kCopper + 28), static_cast<uint8_t>(kCopper + 4));
+  for (int y = 90; y < 362; y += 8) c.rect(22, y, W - 44, 1, static_cast<uint8_t>(kCopper + 15));
   // Message area: dark, with a faint grid so the lines above it read clearly.
   c.rect(0, 369, W, H - 369, static_cast<uint8_t>(kSteady + 1));
   for (int y = 384; y < 470; y += 15) c.rect(8, y + 13, W - 16, 1, static_cast<uint8_t>(kSteady + 3));

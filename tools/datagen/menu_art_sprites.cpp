@@ -23,26 +23,19 @@ Canvas stack(const std::vector<Canvas>& frames, int w, int h) {
   return out;
 }
 
-// A right-pointing arrow spinning about its vertical axis: its width follows
-// cos of the angle, its face darkens as it turns away.
+// A right-pointing arrow spinning about its long axis: it narrows as it turns
+// (never below a third of its height) and shows a darker back face.
 Canvas cursor_frame(int f) {
   Canvas c(20, 20, kClear);
   double a = 2.0 * kPi * f / 50.0;
   double k = std::cos(a);
-  int cx = 10;
-  auto px = [&](double x) { return static_cast<int>(std::lround(cx + (x - 10) * k)); };
+  double squeeze = 0.3 + 0.7 * std::fabs(k);
+  auto py = [&](double y) { return static_cast<int>(std::lround(10 + (y - 10) * squeeze)); };
   bool front = k >= 0;
-  int shade = static_cast<int>(std::lround(std::fabs(k) * 10));
-  uint8_t face = static_cast<uint8_t>((front ? kWarm + 5 : kGrey + 4) + shade);
-  uint8_t edge = static_cast<uint8_t>(front ? kWarm + 2 : kGrey + 2);
-  std::vector<Point> arrow = {{px(2), 7}, {px(10), 7}, {px(10), 2}, {px(18), 10}, {px(10), 18}, {px(10), 13}, {px(2), 13}};
-  if (std::fabs(k) < 0.08) {
-    c.rect(9, 2, 2, 17, edge);  // edge-on: a thin bar
-    return c;
-  }
-  c.polygon(arrow, edge);
-  std::vector<Point> inner = {{px(4), 9}, {px(11), 9}, {px(11), 5}, {px(16), 10}, {px(11), 15}, {px(11), 11}, {px(4), 11}};
-  c.polygon(inner, face);
+  uint8_t edge = static_cast<uint8_t>(front ? kWarm + 9 : kWarm + 4);
+  uint8_t face = static_cast<uint8_t>(front ? kWarm + 15 : kWarm + 8);
+  c.polygon({{1, py(6)}, {10, py(6)}, {10, py(1)}, {19, 10}, {10, py(19)}, {10, py(14)}, {1, py(14)}}, edge);
+  c.polygon({{3, py(8)}, {11, py(8)}, {11, py(4)}, {17, 10}, {11, py(16)}, {11, py(12)}, {3, py(12)}}, face);
   return c;
 }
 
