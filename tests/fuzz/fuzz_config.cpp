@@ -1,6 +1,7 @@
 // Fuzzes the configuration loader with arbitrary file contents.
 // Long run (clang build with -DVRUMM_FUZZ=ON -DVRUMM_SANITIZE=ON):
-//   ninja -C build-fuzz fuzz_config && ./build-fuzz/fuzz_config -max_total_time=600 -max_len=6000
+//   CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVRUMM_FUZZ=ON -DVRUMM_SANITIZE=ON
+//   ninja -C build-fuzz fuzz_config && (cd /tmp && /path/to/build-fuzz/tests/fuzz_config -max_total_time=600 -max_len=6000)
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +11,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint32_t n = size > 6000 ? 6000 : static_cast<uint32_t>(size);
   cfg_read_image(data, n);
+  // The input again as a whole file, zero-padded or cut to the full size, so
+  // every run reaches the field decoding.
+  static uint8_t whole[kConfigFileBytes];
+  std::memset(whole, 0, sizeof whole);
+  std::memcpy(whole, data, n < kConfigFileBytes ? n : kConfigFileBytes);
+  cfg_read_image(whole, kConfigFileBytes);
   // Every string field must end inside its field, whatever the file held.
   size_t total = std::strlen(SerialSettings.dial) + std::strlen(SerialSettings.init);
   for (const auto& car : TrackRecordTable)
