@@ -245,3 +245,352 @@ TEST(HafFormat, FileLayout) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The player, on the virtual clock with its sound calls recorded.
+
+#include <SDL.h>
+
+#include <fstream>
+#include <string>
+
+#include "core/clock.h"
+#include "core/heap.h"
+#include "core/keyboard.h"
+#include "core/timer.h"
+#include "core/video.h"
+#include "format/bpa.h"
+#include "format/bpk.h"
+#include "test_support.h"
+
+namespace {
+
+struct SoundCall {
+  std::string what;
+  int slot = 0, sample = 0;
+  uint32_t offset = 0, volume = 0, pitch = 0, pan = 0;
+  int32_t tick = 0;
+  uint8_t colour16[3] = {}, colour255[3] = {}, colour0[3] = {};
+};
+std::vector<SoundCall> g_calls;
+int g_stall_ms = 0;          // time the next poll will take
+bool g_stall_after_effect = false;
+size_t g_key_after_plays = 0;  // press Space once this many effects were heard
+
+void rec_load(int mk, const char* m, int ek, const char* e, int slots) {
+  g_calls.push_back({std::string("load ") + std::to_string(mk) + " " + m + " " + std::to_string(ek) + " " + e + " " +
+                     std::to_string(slots)});
+}
+int rec_rate(int r) {
+  g_calls.push_back({"rate " + std::to_string(r)});
+  return r;
+}
+void rec_start() { g_calls.push_back({"start"}); }
+int rec_play(int slot, int sample, uint32_t offset, uint32_t volume, uint32_t pitch, uint32_t pan) {
+  SoundCall c{"play", slot, sample, offset, volume, pitch, pan, timer_counter()};
+  vid_get_color(c.colour16, 16);
+  vid_get_color(c.colour255, 255);
+  vid_get_color(c.colour0, 0);
+  g_calls.push_back(c);
+  if (g_stall_after_effect) g_stall_ms = 140;
+  size_t heard = 0;
+  for (const auto& k : g_calls) heard += k.what == "play";
+  if (g_key_after_plays != 0 && heard == g_key_after_plays) kbd_on_key_down(SDL_SCANCODE_SPACE);
+  return slot;
+}
+void rec_stop(int slot) { g_calls.push_back({"stop " + std::to_string(slot)}); }
+const HafSoundOps kRecorder = {rec_load, rec_rate, rec_start, rec_play, rec_stop};
+
+VirtualClock* g_clock = nullptr;
+// Runs inside every timer poll: a pending stall makes that poll take its time.
+void stall_hook() {
+  if (g_stall_ms > 0 && g_clock) {
+    g_clock->advance(static_cast<uint32_t>(g_stall_ms));
+    g_stall_ms = 0;
+  }
+}
+
+std::vector<SoundCall> plays() {
+  std::vector<SoundCall> out;
+  for (const auto& c : g_calls)
+    if (c.what == "play") out.push_back(c);
+  return out;
+}
+
+Bytes frame_palette(int seed) {
+  Bytes p(768);
+  for (size_t i = 0; i < p.size(); ++i) p[i] = static_cast<uint8_t>((i + static_cast<size_t>(seed) * 5) % 64);
+  return p;
+}
+
+// A 320x120 picture whose every row is its own value, so rows can be told apart.
+Bytes row_picture(int base) {
+  Bytes px(320 * 120);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>(16 + (base + i / 320) % 200);
+  return px;
+}
+
+class HafPlay : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_Init(SDL_INIT_VIDEO);
+    vid_init();
+    kbd_init_scanmap();
+  }
+  static void TearDownTestSuite() {
+    vid_shutdown();
+    SDL_Quit();
+  }
+  void SetUp() override {
+    mem_init();
+    timer_reset_for_tests();
+    g_clock = &clock;
+    clock_set_source(&clock);
+    sys_set_pump_hook(stall_hook);
+    haf_set_sound_ops(&kRecorder);
+    g_calls.clear();
+    g_stall_ms = 0;
+    g_stall_after_effect = false;
+    g_key_after_plays = 0;
+    while (kbd_take_scancode() != 0) {
+    }
+    write_surround();
+  }
+  void TearDown() override {
+    haf_set_sound_ops(nullptr);
+    sys_set_pump_hook(nullptr);
+    clock_set_source(nullptr);
+    g_clock = nullptr;
+    timer_reset_for_tests();
+    mem_free_all();
+  }
+  void write_surround() {
+    surround_palette = Bytes(768);
+    for (int i = 0; i < 16; ++i) surround_palette[static_cast<size_t>(i) * 3] = static_cast<uint8_t>(i * 4);
+    surround = Bytes(64000);
+    for (size_t i = 0; i < surround.size(); ++i) surround[i] = static_cast<uint8_t>((i / 320) % 16);
+    Bytes plain = surround_palette;
+    plain.insert(plain.end(), surround.begin(), surround.end());
+    bpa_format::Writer w;
+    w.add("FRAMES.BPK", bpk_format::encode(plain));
+    write_file("MENU.BPA", w.image());
+  }
+  void write_file(const std::string& name, const Bytes& data) {
+    std::ofstream out(dir.path() / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  }
+  void write_scene(const std::vector<haf_format::Frame>& frames) { write_file("CUT.HAF", haf_format::build(frames)); }
+  void play(int skippable = 1, int height = 120, int music_kind = 1) {
+    haf_play("cut.haf", music_kind, "tr0-mus.cmf", 2, "sanim-e.cmf", skippable, height);
+  }
+  static haf_format::Frame frame(int delay, int effect, int seed = 0) {
+    return {frame_palette(seed), row_picture(seed), static_cast<uint8_t>(delay), static_cast<uint8_t>(effect)};
+  }
+  bool screen_rows_equal(int screen_row, const uint8_t* src, int rows) const {
+    return std::memcmp(ScreenBuffer320 + screen_row * 320, src, static_cast<size_t>(rows) * 320) == 0;
+  }
+
+  VirtualClock clock{1000, 1};
+  TempDir dir;
+  ScopedCwd cwd{dir.path()};
+  ExitTrap trap;
+  Bytes surround_palette, surround;
+};
+
+TEST_F(HafPlay, DelaysCountFromTheStartOfReadingAndZeroStillTakesATick) {
+  const int delays[] = {0, 0, 3, 5, 1, 0, 10};
+  std::vector<haf_format::Frame> frames;
+  for (int d : delays) frames.push_back(frame(d, 9));
+  write_scene(frames);
+  play();
+  auto p = plays();
+  ASSERT_EQ(p.size(), 7u);
+  for (size_t i = 1; i < p.size(); ++i)
+    EXPECT_EQ(p[i].tick - p[i - 1].tick, std::max(1, delays[i])) << "frame " << i;
+  const std::string& out = trap.output();
+  EXPECT_NE(out.find("[Vrumm.CINEM] HAF: cut.haf\n"), std::string::npos);
+  EXPECT_NE(out.find("[Vrumm.CINEM] Frames: 7, Length: 19 [0.27s]\n"), std::string::npos);
+  EXPECT_NE(out.find("[Vrumm.CINEM] Real playing time: "), std::string::npos);
+}
+
+TEST_F(HafPlay, LateFrameIsShownOneTickAfterItIsReady) {
+  write_scene({frame(2, 9), frame(2, 9), frame(2, 9)});
+  g_stall_after_effect = true;  // the poll after each display takes ten periods
+  play(0);
+  auto p = plays();
+  ASSERT_EQ(p.size(), 3u);
+  // The stall falls inside the read of the next frame: its delay of 2 has long
+  // passed, so it shows on the tick after the one the stall ended in.
+  EXPECT_EQ(p[1].tick - p[0].tick, 11);
+  EXPECT_EQ(p[2].tick - p[1].tick, 11);
+}
+
+TEST_F(HafPlay, EffectsCycleThroughSixSlotsAtFullVolume) {
+  std::vector<haf_format::Frame> frames;
+  for (int i = 0; i < 9; ++i) frames.push_back(frame(1, i == 3 ? 0 : 10 + i));
+  write_scene(frames);
+  play();
+  auto p = plays();
+  ASSERT_EQ(p.size(), 8u);
+  const int slots[] = {1, 2, 3, 4, 5, 6, 1, 2};
+  const int samples[] = {10, 11, 12, 14, 15, 16, 17, 18};
+  for (size_t i = 0; i < p.size(); ++i) {
+    EXPECT_EQ(p[i].slot, slots[i]) << i;
+    EXPECT_EQ(p[i].sample, samples[i]) << i;
+    EXPECT_EQ(p[i].offset, 0u);
+    EXPECT_EQ(p[i].volume, 0x10000u);
+    EXPECT_EQ(p[i].pitch, 0x10000u);
+    EXPECT_EQ(p[i].pan, 0x8000u);
+  }
+  std::vector<std::string> rest;
+  for (const auto& c : g_calls)
+    if (c.what != "play") rest.push_back(c.what);
+  std::vector<std::string> expected = {"load 1 tr0-mus.cmf 2 sanim-e.cmf 6", "rate 22050", "start", "stop 1",
+                                       "stop 2", "stop 3", "stop 4", "stop 5", "stop 6"};
+  EXPECT_EQ(rest, expected);
+}
+
+TEST_F(HafPlay, MusicKindZeroPlaysSilently) {
+  write_scene({frame(1, 0)});
+  play(1, 120, 0);
+  for (const auto& c : g_calls) EXPECT_EQ(c.what.rfind("stop", 0), 0u) << c.what;
+}
+
+TEST_F(HafPlay, FramePaletteAndSurroundColoursAndBlackAtTheEnd) {
+  write_scene({frame(1, 5, 3)});
+  play();
+  auto p = plays();
+  ASSERT_EQ(p.size(), 1u);
+  Bytes pal = frame_palette(3);
+  for (int j = 0; j < 3; ++j) {
+    EXPECT_EQ(p[0].colour16[j], pal[16 * 3 + j]);
+    EXPECT_EQ(p[0].colour255[j], pal[255 * 3 + j]);
+    EXPECT_EQ(p[0].colour0[j], surround_palette[j]);
+  }
+  uint8_t c[3] = {1, 1, 1};
+  vid_get_color(c, 200);
+  EXPECT_EQ(c[0] | c[1] | c[2], 0);
+  EXPECT_EQ(vid_mode(), 1);
+}
+
+TEST_F(HafPlay, ZeroFramesShowsTheSurroundAndLogsZeroLength) {
+  write_scene({});
+  play();
+  EXPECT_TRUE(plays().empty());
+  const std::string& out = trap.output();
+  EXPECT_NE(out.find("[Vrumm.CINEM] Frames: 0, Length: 0 [0.00s]\n"), std::string::npos);
+  EXPECT_NE(out.find("[Vrumm.CINEM] Real playing time: 0.0"), std::string::npos);
+  EXPECT_TRUE(screen_rows_equal(0, surround.data(), 200));
+}
+
+TEST_F(HafPlay, KeyBeforeTheFirstFrameSkipsTheWholeScene) {
+  write_scene({frame(1, 5), frame(1, 6)});
+  kbd_on_key_down(SDL_SCANCODE_SPACE);
+  play();
+  kbd_on_key_up(SDL_SCANCODE_SPACE);
+  EXPECT_TRUE(plays().empty());
+  EXPECT_EQ(trap.output().find("Real playing time"), std::string::npos);
+  EXPECT_TRUE(screen_rows_equal(40, surround.data() + 40 * 320, 120));
+
+  // Not skippable: the key is left alone and every frame plays.
+  g_calls.clear();
+  kbd_on_key_down(SDL_SCANCODE_SPACE);
+  play(0);
+  kbd_on_key_up(SDL_SCANCODE_SPACE);
+  EXPECT_EQ(plays().size(), 2u);
+}
+
+TEST_F(HafPlay, KeyDuringTheSceneEndsItBeforeTheNextFrame) {
+  write_scene({frame(1, 5), frame(1, 6), frame(1, 7), frame(1, 8)});
+  g_key_after_plays = 2;
+  play();
+  kbd_on_key_up(SDL_SCANCODE_SPACE);
+  EXPECT_EQ(plays().size(), 2u);
+  EXPECT_EQ(trap.output().find("Real playing time"), std::string::npos);
+}
+
+TEST_F(HafPlay, LetterboxHeights) {
+  Bytes picture = row_picture(7);
+  struct Case {
+    int height, picture_row, screen_row, rows;
+  } cases[] = {{120, 0, 40, 120}, {200, 0, 40, 120}, {80, 20, 60, 80}, {1, 59, 99, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.height);
+    write_scene({frame(1, 0, 7)});
+    play(1, c.height);
+    EXPECT_TRUE(screen_rows_equal(c.screen_row, picture.data() + c.picture_row * 320, c.rows));
+    EXPECT_TRUE(screen_rows_equal(0, surround.data(), c.screen_row));
+    int after = c.screen_row + c.rows;
+    EXPECT_TRUE(screen_rows_equal(after, surround.data() + after * 320, 200 - after));
+  }
+}
+
+// Frame records written by hand: {length, data} after the header.
+Bytes scene_with_records(const std::vector<Bytes>& records, const std::vector<uint8_t>& effects) {
+  Bytes out(2 + 2 * records.size(), 0);
+  out[0] = static_cast<uint8_t>(records.size());
+  for (size_t i = 0; i < records.size(); ++i) {
+    out[2 + i] = effects[i];
+    out[2 + records.size() + i] = 1;
+  }
+  for (const Bytes& r : records) {
+    out.push_back(static_cast<uint8_t>(r.size()));
+    out.push_back(static_cast<uint8_t>(r.size() >> 8));
+    out.insert(out.end(), r.begin(), r.end());
+  }
+  return out;
+}
+
+TEST_F(HafPlay, DamagedFilesEndOrRealignWithoutHarm) {
+  Bytes good = haf_format::frame_data(frame(1, 0, 1));
+  Bytes oversized = good;
+  oversized.resize(64500, 0xAB);  // junk after the code stream, past the 64000 cut
+  Bytes tiny(700, 0);
+  struct Case {
+    const char* name;
+    Bytes file;
+    std::vector<int> samples_heard;
+  } cases[] = {
+      {"over-long record is cut and the next one stays aligned",
+       scene_with_records({oversized, good, good}, {1, 2, 3}), {1, 2, 3}},
+      {"record shorter than a palette ends playback", scene_with_records({good, tiny, good}, {1, 2, 3}), {1}},
+      {"file cut inside a record ends playback",
+       [&] {
+         Bytes f = scene_with_records({good, good, good}, {1, 2, 3});
+         f.resize(f.size() - 100);
+         return f;
+       }(),
+       {1, 2}},
+      {"header claims more frames than the file holds",
+       [&] {
+         Bytes f = scene_with_records({good}, {1});
+         f[0] = 200;
+         return f;
+       }(),
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_calls.clear();
+    write_file("CUT.HAF", c.file);
+    int before = mem_live_blocks();
+    play();
+    std::vector<int> heard;
+    for (const auto& p : plays()) heard.push_back(p.sample);
+    EXPECT_EQ(heard, c.samples_heard);
+    EXPECT_EQ(mem_live_blocks(), before);
+  }
+}
+
+TEST_F(HafPlay, MissingFileStillLoadsSoundAndSwitchesScreen) {
+  int before = mem_live_blocks();
+  haf_play("nothere.haf", 1, "tr0-mus.cmf", 2, "endani-e.cmf", 1, 120);
+  EXPECT_EQ(trap.output(), "");
+  EXPECT_EQ(vid_mode(), 1);
+  ASSERT_GE(g_calls.size(), 3u);
+  EXPECT_EQ(g_calls[0].what, "load 1 tr0-mus.cmf 2 endani-e.cmf 6");
+  EXPECT_EQ(mem_live_blocks(), before);
+}
+
+}  // namespace
