@@ -31,6 +31,8 @@ TEST_F(TimerTest, PeriodsAtBothRates) {
   for (auto c : cases) {
     timer_reset_for_tests();
     timer_set_rate(c.rate, 0);
+    clock.advance(1000);
+    timer_poll();  // recognises a tick now, so the next period starts here
     clock.advance(c.period - 1);
     int32_t before = timer_poll();
     clock.advance(1);
@@ -87,7 +89,7 @@ TEST_F(TimerTest, AlignmentSkippedWhileACallbackIsInstalled) {
   timer_poll();
   EXPECT_EQ(clock.peek(), before);
   timer_clear_callback();
-  clock.advance(12 + 14);
+  clock.advance(14);  // 40 ms: 12 into its period, inside the last 3 ms
   before = clock.peek();
   timer_poll();
   EXPECT_GT(clock.peek(), before);  // aligned to the next period boundary

@@ -94,7 +94,7 @@ TEST_F(VideoTest, RectanglesStraddlingBanksAreCopiedExactly) {
     for (int row = 0; row < c.height; ++row) {
       int o = c.offset + row * 640;
       ASSERT_EQ(0, std::memcmp(ScreenBuffer640 + o, target.data() + o, c.width)) << c.offset << " row " << row;
-      if (o > 0) {
+      if (o > 0 && c.width < 640) {
         EXPECT_EQ(ScreenBuffer640[o - 1], 0) << c.offset;
       }
     }
