@@ -30,8 +30,13 @@ int sheet_slot(int font_id) {
   return -1;
 }
 
-// Glyph count of a sheet, known from its metrics.
-int glyph_count(const FontMetricsRec* m) { return m == &kFontMetricsMedium ? font_format::kMediumGlyphs : 96; }
+// Glyph count of a sheet, known from its metrics: a sheet ends with its last
+// character that takes room (the medium sheet stops at code 93).
+int glyph_count(const FontMetricsRec* m) {
+  int n = 96;
+  while (n > 0 && m->advance[n - 1] == 0) --n;
+  return n;
+}
 
 // Draws one glyph cell at (x, y), clipped to the target; colour 0 is skipped
 // unless the cell is opaque.

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/bpa.h"
+#include "core/draw.h"
 #include "core/font.h"
+#include "core/heap.h"
 #include "core/video.h"
 #include "format/fonts.h"
 #include "test_support.h"
@@ -140,6 +144,47 @@ TEST_F(FontTest, GlyphsAreClippedToTheTarget) {
   text_draw_markup("MMMM", 640 * 478 + 630);
   price_draw_digits("$999", 640 * 470 + 620);
   EXPECT_EQ(at(0, 472), 0);
+}
+
+// The generated sheets load at their exact sizes, every printable glyph of
+// the id fonts has ink in its sheet's own colour and stays inside its cell,
+// and the palettes and corners are there.
+TEST(GeneratedFonts, SheetsPalettesAndCornersLoad) {
+  TempDir dir;
+  copy_data_set(dir.path());
+  ScopedCwd cwd(dir.path());
+  mem_init();
+  uint8_t pal[768];
+  bpa_load_or_die("MENU.BPA", pal, sizeof pal, "menu.pal");
+  std::vector<int> inks;
+  for (int i = 0; i < kFontSheetCount; ++i) {
+    const auto& s = font_format::kSheets[i];
+    uint8_t* sheet = bpk_load_new("MENU.BPA", s.entry, s.bytes);
+    const int cell = s.cell_width * s.cell_height;
+    int blank = 0;
+    for (int k = 0; k < s.glyphs; ++k) {
+      int ink = 0;
+      for (int p = 0; p < cell; ++p) ink += sheet[k * cell + p] == font_format::kInk[i];
+      if (ink == 0) ++blank;
+    }
+    EXPECT_EQ(blank, s.id == 0 ? 0 : 1) << s.entry;  // only the space is empty
+    uint8_t ink = font_format::kInk[i];
+    EXPECT_GT(pal[ink * 3] + pal[ink * 3 + 1] + pal[ink * 3 + 2], 90) << s.entry;
+    inks.push_back(ink);
+    mem_free(sheet);
+  }
+  std::sort(inks.begin(), inks.end());
+  EXPECT_EQ(std::unique(inks.begin(), inks.end()), inks.end());
+  for (int frame : {4, 7}) EXPECT_GT(pal[frame * 3] + pal[frame * 3 + 1] + pal[frame * 3 + 2], 40);
+  uint8_t* copper = bpa_load_new("MENU.BPA", "bgcop.pal", 1536);
+  uint8_t* cars = bpa_load_new("MENU.BPA", "copper.pal", 768);
+  for (int i = 0; i < 1536; ++i) ASSERT_LE(copper[i], 63);
+  for (int i = 0; i < 768; ++i) ASSERT_LE(cars[i], 63);
+  for (const char* corner : {"corn3a.bpk", "corn3b.bpk"}) {
+    uint8_t* set = bpk_load_new("MENU.BPA", corner, kCornerSetBytes);
+    EXPECT_NE(std::count(set, set + kCornerSetBytes, 0), kCornerSetBytes) << corner;
+  }
+  mem_free_all();
 }
 
 }  // namespace
