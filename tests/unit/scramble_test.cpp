@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/clib.h"
 #include "core/scramble.h"
 #include "format/scramble.h"
 
@@ -69,6 +70,9 @@ TEST(Scramble, TwoKeysDifferInEveryScrambledByte) {
 
 TEST(Scramble, SaveScrambleDrawsAKeyBelowTheBound) {
   std::vector<uint8_t> image(kSaveBlockBytes, 0);
+  clib_srand(1);  // the game's sequence gives 16838 first
+  save_scramble(image.data());
+  EXPECT_EQ(image[0], 16838 % 251);
   for (int i = 0; i < 50; ++i) {
     save_scramble(image.data());
     EXPECT_LT(image[0], 251);
