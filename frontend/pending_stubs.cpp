@@ -14,10 +14,6 @@ void mp_results_show() {}
 void netopt_default_track_picks() {}
 void netopt_reset_track_index() {}
 
-void menu_run_configure() {}
-void hof_show() {}
-void credits_show() {}
-void preview_run() {}
 
 int career_licence_screen(int) { return 0; }
 void hub_run() {}
