@@ -1,0 +1,149 @@
+// The front end through the integration harness on the virtual clock: the
+// start screen, the main menu, submenus, the exit prompt, F12 screenshots.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/bpa.h"
+#include "core/config.h"
+#include "core/heap.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kDummyDrivers = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+
+// Ticks: a key skips the intro, another ends the start screen; the menu is up
+// some 80 ticks later.
+const char* const kSkipStart = "200 press Escape\n300 press Return\n";
+// From the main menu: Esc to "Exit To DOS", Enter, Left to "yes", Enter.
+const char* const kExit = "600 press Escape\n660 press Return\n720 press Left\n780 press Return\n";
+
+ProcessResult run_harness(const fs::path& dir, const std::string& script) {
+  fs::path script_path = dir / "script.txt";
+  std::ofstream(script_path) << script;
+  return run_process(VRUMM_HARNESS_EXE, {script_path.string()}, dir, kDummyDrivers);
+}
+
+int32_t run_count(const fs::path& dir) {
+  std::ifstream in(dir / "RW.CFG", std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(cfg_read_image(bytes.data(), static_cast<uint32_t>(bytes.size())));
+  return RunCount;
+}
+
+struct Pcx {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;
+};
+
+// A reader of our own, independent of the game's writer.
+Pcx read_pcx(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Pcx p;
+  if (d.size() < 128 + 769) return p;
+  p.width = (d[8] | d[9] << 8) + 1;
+  p.height = (d[10] | d[11] << 8) + 1;
+  size_t i = 128, want = static_cast<size_t>(p.width) * p.height;
+  while (p.pixels.size() < want && i < d.size() - 769) {
+    uint8_t b = d[i++];
+    if (b >= 0xC0) {
+      uint8_t v = d[i++];
+      p.pixels.insert(p.pixels.end(), b & 0x3F, v);
+    } else {
+      p.pixels.push_back(b);
+    }
+  }
+  return p;
+}
+
+TEST(MenuWalk, ExitToDosWithYesEndsCleanly) {
+  TempDir dir;
+  copy_data_set(dir.path());
+  ProcessResult first = run_harness(dir.path(), std::string(kSkipStart) + kExit);
+  ASSERT_EQ(first.status, 0) << first.output;
+  int32_t before = run_count(dir.path());
+  ProcessResult r = run_harness(dir.path(), std::string(kSkipStart) + kExit);
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(run_count(dir.path()), before + 1);
+  size_t music = r.output.find("[Vrumm.SOUND] MSX: MEN-MUS.CMF, SFX: MEN-SAM.CMF\n");
+  size_t clean = r.output.find(
+      "[Vrumm.Clean] ___12200h\n[Vrumm.Clean] ___12a54h\n[Vrumm.Clean] ___24ec0h\n[Vrumm.Clean] ___2fc50h\n");
+  EXPECT_NE(music, std::string::npos) << r.output;
+  EXPECT_NE(clean, std::string::npos) << r.output;
+  EXPECT_LT(music, clean) << r.output;
+  EXPECT_EQ(r.output.find("Problems with"), std::string::npos) << r.output;
+}
+
+TEST(MenuWalk, EscapeNeverLeavesTheMainMenu) {
+  TempDir dir;
+  copy_data_set(dir.path());
+  // Esc moves to "Exit To DOS" and then does nothing; at the prompt Esc answers no.
+  std::string script = std::string(kSkipStart) +
+                       "600 press Escape\n660 press Escape\n720 press Escape\n"
+                       "780 press Return\n840 press Left\n900 press Escape\n"
+                       "960 press Escape\n1300 quit\n";
+  ProcessResult r = run_harness(dir.path(), script);
+  // Still in the menu when the window closed: the game's exit handler ended it.
+  EXPECT_EQ(r.status, 112) << r.output;
+  EXPECT_NE(r.output.find("RUINWAY Exit: CTRL+ALT+DEL pressed.\n"), std::string::npos) << r.output;
+}
+
+TEST(MenuWalk, EscapeInASubmenuReturnsToTheMainMenu) {
+  TempDir dir;
+  copy_data_set(dir.path());
+  // Start Racing, Esc; Multiplayer Race (Down, Enter), Esc; then the exit walk.
+  std::string script = std::string(kSkipStart) +
+                       "420 press Return\n460 press Escape\n"
+                       "480 press Down\n500 press Return\n540 press Escape\n" +
+                       kExit;
+  ProcessResult r = run_harness(dir.path(), script);
+  EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST(MenuWalk, SerialEntriesDoNothingAndTheMenuStays) {
+  TempDir dir;
+  copy_data_set(dir.path());
+  // Multiplayer menu starts on "Network Connection"; Down to "Serial Connection", Enter, Esc.
+  std::string script = std::string(kSkipStart) +
+                       "420 press Down\n440 press Return\n480 press Down\n500 press Return\n540 press Escape\n" +
+                       kExit;
+  ProcessResult r = run_harness(dir.path(), script);
+  EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST(MenuWalk, F12WritesTheMenuScreen) {
+  TempDir dir;
+  copy_data_set(dir.path());
+  ProcessResult r = run_harness(dir.path(), std::string(kSkipStart) + "500 press F12\n" + kExit);
+  ASSERT_EQ(r.status, 0) << r.output;
+  // "press" holds the key for two ticks: one screenshot per tick.
+  EXPECT_TRUE(fs::exists(dir.path() / "HS-PIC00.PCX"));
+  EXPECT_TRUE(fs::exists(dir.path() / "HS-PIC01.PCX"));
+  EXPECT_FALSE(fs::exists(dir.path() / "HS-PIC02.PCX"));
+  Pcx shot = read_pcx(dir.path() / "HS-PIC00.PCX");
+  ASSERT_EQ(shot.width, 640);
+  ASSERT_EQ(shot.height, 480);
+  ASSERT_EQ(shot.pixels.size(), 640u * 480u);
+
+  // The title band shows the background untouched; the menu box interior is box colour.
+  ScopedCwd cwd(dir.path());
+  ExitTrap trap;
+  mem_init();
+  uint8_t* background = bpk_load_new("MENU.BPA", "menubg5.bpk", 640 * 480);
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 640; ++x)
+      ASSERT_EQ(shot.pixels[y * 640 + x], background[y * 640 + x]) << x << "," << y;
+  mem_free_all();
+  EXPECT_EQ(shot.pixels[250 * 640 + 149], 196);  // inside the main menu's box
+  EXPECT_NE(shot.pixels[250 * 640 + 149], shot.pixels[250 * 640 + 10]);
+}
+
+}  // namespace

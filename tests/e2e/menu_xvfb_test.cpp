@@ -1,0 +1,60 @@
+// The real executable on a virtual X display, driven by keys sent to its
+// window: skip the intro and the start screen, then Esc, Enter, yes, Enter.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The full path of a tool on PATH, or empty.
+std::string on_path(const std::string& tool) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  std::string dir;
+  while (std::getline(dirs, dir, ':'))
+    if (!dir.empty() && fs::exists(fs::path(dir) / tool)) return (fs::path(dir) / tool).string();
+  return "";
+}
+
+TEST(MenuXvfb, ExitWalkOnTheRealGame) {
+  std::string xvfb_run = on_path("xvfb-run");
+  if (xvfb_run.empty() || on_path("xdotool").empty()) GTEST_SKIP() << "xvfb-run or xdotool not installed";
+  TempDir dir;
+  copy_data_set(dir.path());
+  fs::path script = dir.path() / "walk.sh";
+  std::ofstream(script) << "#!/bin/bash\n"
+                           "\"$1\" > game.log 2>&1 &\n"
+                           "pid=$!\n"
+                           "key() { sleep \"$1\"; xdotool windowfocus --sync \"$wid\" 2>/dev/null;\n"
+                           "        xdotool keydown \"$2\"; sleep 0.1; xdotool keyup \"$2\"; }\n"
+                           "for i in $(seq 1 200); do\n"
+                           "  wid=$(xdotool search --name 'Vrumm / Open Source Engine' 2>/dev/null | head -1)\n"
+                           "  [ -n \"$wid\" ] && break; sleep 0.05\n"
+                           "done\n"
+                           "key 1.5 Escape   # the intro\n"
+                           "key 1.5 Return   # the start screen\n"
+                           "key 3 Escape     # to Exit To DOS\n"
+                           "key 0.5 Return\n"
+                           "key 0.5 Left     # yes\n"
+                           "key 0.5 Return\n"
+                           "for i in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done\n"
+                           "if kill -0 $pid 2>/dev/null; then kill $pid; wait $pid; echo 'still running'; exit 3; fi\n"
+                           "wait $pid\n"
+                           "status=$?\n"
+                           "cat game.log\n"
+                           "exit $status\n";
+  fs::permissions(script, fs::perms::owner_all);
+  ProcessResult r = run_process(xvfb_run, {"-a", "-s", "-screen 0 1024x768x24", script.string(), VRUMM_GAME_EXE},
+                                dir.path(), {"SDL_AUDIODRIVER=dummy"}, 90);
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("[Vrumm.Clean] ___12200h\n"), std::string::npos) << r.output;
+}
+
+}  // namespace
