@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/heap.h"
+#include "core/keyboard.h"
+#include "core/timer.h"
+#include "core/video.h"
+#include "format/bpa.h"
+#include "format/bpk.h"
+#include "frontend/slideshow.h"
+#include "test_support.h"
+
+namespace {
+
+TEST(Slideshow, WhichKeysStopTheShow) {
+  struct Case {
+    int key;
+    bool stops;
+  } cases[] = {{0, false}, {28, false}, {57, false}, {156, false}, {1, true}, {30, true}, {59, true}, {200, true}};
+  for (auto c : cases) EXPECT_EQ(slide_key_stops(c.key), c.stops) << c.key;
+}
+
+TEST(Slideshow, SequenceOfElevenPictures) {
+  const char* order[kSlideCount] = {"slide03", "slide04", "slide01", "slide02", "slide05", "credit1",
+                                    "credit2", "quorbe",  "kvlogo4", "halvex",  "startscr"};
+  for (int i = 0; i < kSlideCount; ++i) {
+    EXPECT_EQ(std::string(kSlideSequence[i].palette), std::string(order[i]) + ".pal");
+    EXPECT_EQ(std::string(kSlideSequence[i].picture), std::string(order[i]) + ".bpk");
+    EXPECT_EQ(kSlideSequence[i].units, i >= 7 && i <= 9 ? 2 : 10) << i;
+  }
+}
+
+class SlidePicture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_Init(SDL_INIT_VIDEO);
+    vid_init();
+    kbd_init_scanmap();
+  }
+  static void TearDownTestSuite() {
+    vid_shutdown();
+    SDL_Quit();
+  }
+  void SetUp() override {
+    mem_init();
+    vid_mode_640x480();
+    timer_reset_for_tests();
+    clock_set_source(&clock);
+    timer_set_rate(60, 0);
+    while (kbd_take_scancode() != 0) {
+    }
+    DrawTarget = target.data();
+    std::vector<uint8_t> picture(640 * 480);
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint8_t>(i / 640);
+    bpa_format::Writer w;
+    w.add("T.PAL", std::vector<uint8_t>(768, 33));
+    w.add("T.BPK", bpk_format::encode(picture));
+    std::vector<uint8_t> image = w.image();
+    std::ofstream out(dir.path() / "MENU.BPA", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  }
+  void TearDown() override {
+    DrawTarget = nullptr;
+    clock_set_source(nullptr);
+    timer_reset_for_tests();
+    mem_free_all();
+  }
+  // Plays the picture for `units` with `key` (SDL scancode, or none) waiting; returns result and virtual ms.
+  std::pair<int, uint32_t> show(int units, SDL_Scancode key = SDL_SCANCODE_UNKNOWN) {
+    if (key != SDL_SCANCODE_UNKNOWN) kbd_on_key_down(key);
+    uint32_t start = clock.peek();
+    int r = slide_show_picture("t.pal", "t.bpk", units);
+    if (key != SDL_SCANCODE_UNKNOWN) kbd_on_key_up(key);
+    return {r, clock.peek() - start};
+  }
+  VirtualClock clock{0, 1};
+  std::vector<uint8_t> target = std::vector<uint8_t>(640 * 480, 0);
+  TempDir dir;
+  ScopedCwd cwd{dir.path()};
+};
+
+TEST_F(SlidePicture, StaysItsUnitsOfSixtyPeriodsWithoutAKey) {
+  auto [result, two_units] = show(2);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(target[100 * 640], 100);  // the picture is in the draw target
+  auto [ignored, ten_units] = show(10);
+  (void)ignored;
+  // At 60 periods a second: 2 units are two seconds and 10 units ten, plus the same fades.
+  EXPECT_GE(two_units, 2000u);
+  EXPECT_NEAR(static_cast<double>(ten_units - two_units), 8 * 60 * 16.0, 60.0);
+}
+
+TEST_F(SlidePicture, AKeyEndsTheWaitAndOnlySomeKeysStopTheShow) {
+  auto [full_result, full] = show(10);
+  (void)full_result;
+  struct Case {
+    SDL_Scancode key;
+    int result;
+  } cases[] = {{SDL_SCANCODE_RETURN, 0}, {SDL_SCANCODE_SPACE, 0}, {SDL_SCANCODE_KP_ENTER, 0},
+               {SDL_SCANCODE_ESCAPE, 1}, {SDL_SCANCODE_A, 1}};
+  for (auto c : cases) {
+    auto [result, ms] = show(10, c.key);
+    EXPECT_EQ(result, c.result) << SDL_GetScancodeName(c.key);
+    EXPECT_LT(ms, full - 9000) << SDL_GetScancodeName(c.key);
+  }
+}
+
+}  // namespace
