@@ -18,7 +18,6 @@ namespace {
 struct MixTablesData {
   int32_t acc[kMixBlockFrames * 2];  // left, right interleaved
   int32_t volume[128][256];
-  uint8_t interp[511 * 32];
   uint32_t rate_factor;
 };
 MixTablesData* g_tables = nullptr;
@@ -26,23 +25,33 @@ MixTablesData* g_tables = nullptr;
 // Right-side share by pan nibble; the left side reads it at 16 - nibble.
 constexpr uint8_t kPanShare[17] = {255, 243, 230, 216, 201, 185, 168, 150, 150, 132, 113, 93, 72, 50, 27, 0, 0};
 
-enum PanMode { kRightOnly, kLeftOnly, kBoth };
+enum PanMode { kRightOnly, kLeftOnly, kBoth, kSame };
 
 template <PanMode Mode, bool Backward>
-void run_frames(int32_t* acc, const uint8_t* data, int64_t& x, int64_t step, int frames, const int32_t* row_l,
-                const int32_t* row_r, const uint8_t* interp) {
+void run_frames(int32_t* __restrict acc, const uint8_t* __restrict data, int64_t& x_io, int64_t step, int frames,
+                const int32_t* __restrict row_l, const int32_t* __restrict row_r) {
+  int64_t x = x_io;
   for (int i = 0; i < frames; ++i) {
     const uint8_t* p = data + (x >> 16);
     int b0 = p[0];
-    int d = p[1] - b0 + 255;
-    unsigned s = static_cast<unsigned>(b0 + interp[d * 32 + ((x & 0xFFFF) >> 11)]) & 255u;
-    if (Mode != kRightOnly) acc[2 * i] += row_l[s];
-    if (Mode != kLeftOnly) acc[2 * i + 1] += row_r[s];
+    // Linear interpolation at 1/32 steps of the fraction: ((k * d + 16) >> 5),
+    // computed in place (a table of it is no faster than the multiply).
+    int d = p[1] - b0;
+    unsigned s = static_cast<unsigned>(b0 + ((static_cast<int>((x >> 11) & 31) * d + 16) >> 5)) & 255u;
+    if (Mode == kSame) {
+      int32_t v = row_l[s];
+      acc[2 * i] += v;
+      acc[2 * i + 1] += v;
+    } else {
+      if (Mode != kRightOnly) acc[2 * i] += row_l[s];
+      if (Mode != kLeftOnly) acc[2 * i + 1] += row_r[s];
+    }
     if (Backward)
       x -= step;
     else
       x += step;
   }
+  x_io = x;
 }
 
 // The sample ran out: loop it, reflect it or drop it. Returns false when the
@@ -111,7 +120,7 @@ void channel_render(MixerChannel& ch, int first, int count) {
   }
   const int32_t* row_l = vl >= 0 ? g_tables->volume[vl] : nullptr;
   const int32_t* row_r = vr >= 0 ? g_tables->volume[vr] : nullptr;
-  PanMode mode = !row_l ? kRightOnly : !row_r ? kLeftOnly : kBoth;
+  PanMode mode = !row_l ? kRightOnly : !row_r ? kLeftOnly : row_l == row_r ? kSame : kBoth;
 
   const uint8_t* data = SampleLibrary.data;
   int32_t* acc = g_tables->acc + 2 * first;
@@ -130,15 +139,17 @@ void channel_render(MixerChannel& ch, int first, int count) {
     int n = static_cast<int>(frames);
     if (ch.backward) {
       switch (mode) {
-        case kRightOnly: run_frames<kRightOnly, true>(acc, data, x, step, n, row_l, row_r, g_tables->interp); break;
-        case kLeftOnly: run_frames<kLeftOnly, true>(acc, data, x, step, n, row_l, row_r, g_tables->interp); break;
-        case kBoth: run_frames<kBoth, true>(acc, data, x, step, n, row_l, row_r, g_tables->interp); break;
+        case kRightOnly: run_frames<kRightOnly, true>(acc, data, x, step, n, row_l, row_r); break;
+        case kLeftOnly: run_frames<kLeftOnly, true>(acc, data, x, step, n, row_l, row_r); break;
+        case kBoth: run_frames<kBoth, true>(acc, data, x, step, n, row_l, row_r); break;
+        case kSame: run_frames<kSame, true>(acc, data, x, step, n, row_l, row_r); break;
       }
     } else {
       switch (mode) {
-        case kRightOnly: run_frames<kRightOnly, false>(acc, data, x, step, n, row_l, row_r, g_tables->interp); break;
-        case kLeftOnly: run_frames<kLeftOnly, false>(acc, data, x, step, n, row_l, row_r, g_tables->interp); break;
-        case kBoth: run_frames<kBoth, false>(acc, data, x, step, n, row_l, row_r, g_tables->interp); break;
+        case kRightOnly: run_frames<kRightOnly, false>(acc, data, x, step, n, row_l, row_r); break;
+        case kLeftOnly: run_frames<kLeftOnly, false>(acc, data, x, step, n, row_l, row_r); break;
+        case kBoth: run_frames<kBoth, false>(acc, data, x, step, n, row_l, row_r); break;
+        case kSame: run_frames<kSame, false>(acc, data, x, step, n, row_l, row_r); break;
       }
     }
     acc += 2 * n;
@@ -207,8 +218,6 @@ void mix_init() {
   std::memset(t->acc, 0, sizeof(t->acc));
   for (int v = 0; v < 128; ++v)
     for (int s = 0; s < 256; ++s) t->volume[v][s] = ((s - 128) * (v + 1) * 96) >> 6;
-  for (int d = -255; d <= 255; ++d)
-    for (int k = 0; k < 32; ++k) t->interp[(d + 255) * 32 + k] = static_cast<uint8_t>((k * d + 16) >> 5);
   t->rate_factor = static_cast<uint32_t>(22050u * 65536u / MixFormat.rate);
   snd_lock();
   for (auto& ch : MixerChannels) {

@@ -249,3 +249,19 @@ TEST(SoundMixer, RendersSilenceWithoutTables) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SoundMixer, InterpolatesBetweenNeighbouringBytesInThirtySecondSteps) {
+  MixerRig rig;
+  int s = MixerRig::add({128, 192, 64, 64, 64, 64});
+  MixerRig::play(0, s, 0x8000, 0x10000, 0);  // half a byte per frame, right side only
+  auto out = MixerRig::render(4);
+  auto level = [](int byte) { return ((byte - 128) * 128 * 96) >> 6; };
+  EXPECT_EQ(out[1], level(128));
+  EXPECT_EQ(out[3], level(128 + ((16 * 64 + 16) >> 5)));
+  EXPECT_EQ(out[5], level(192));
+  EXPECT_EQ(out[7], level((192 + ((16 * -128 + 16) >> 5)) & 255));
+}
+
+}  // namespace
