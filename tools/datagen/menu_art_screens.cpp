@@ -90,8 +90,8 @@ void start_screen(bpa_format::Writer& menu) {
   for (int y = 0; y < horizon; ++y) c.rect(0, y, W, 1, static_cast<uint8_t>(y * 63 / horizon));
   raster::Rng rng(4711);
   for (int i = 0; i < 120; ++i) c.set(rng.range(0, W - 1), rng.range(0, horizon - 60), static_cast<uint8_t>(160 + rng.range(6, 15)));
-  c.disc(500, 90, 28, 175);
-  c.disc(512, 84, 26, 10);  // a crescent moon
+  c.disc(566, 52, 24, 175);
+  c.disc(577, 46, 22, static_cast<uint8_t>(46 * 63 / horizon));  // a crescent moon
   for (int y = horizon; y < H; ++y) c.rect(0, y, W, 1, static_cast<uint8_t>(128 + (y - horizon) * 31 / (H - horizon)));
   // Road in perspective, with its centre line.
   c.polygon({{300, horizon}, {340, horizon}, {W, H}, {0, H}}, 70);
@@ -110,7 +110,7 @@ void start_screen(bpa_format::Writer& menu) {
     for (int x = 0; x < w; ++x)
       if (glyphs.get(x, y)) c.set((W - w) / 2 + x, 90 + y, static_cast<uint8_t>(127 - y * 28 / 83));
   c.text_centered(W / 2, 200, "CAR COMBAT RACING", 3, 170);
-  c.text_centered(W / 2, 452, "PRESS ANY KEY", 2, 168);
+  c.text_centered(W / 2, 228, "PRESS ANY KEY", 1, 168);
   if (!menu.contains("STARTSCR.PAL")) menu.add("STARTSCR.PAL", p.rgb);
   add_unpacked(menu, "startscr.bpk", c, W * H);
 }
