@@ -25,4 +25,20 @@ s3m_format::Module compose_song(const SongPlan& plan);
 // Effect banks, numbered as the game plays them.
 xm_format::Module race_effect_bank();
 xm_format::Module menu_effect_bank();
+// Cut-scene banks (variant 0 "SANIM-E", 1 "ENDANI-E", 2 "ENDANI0E"), played at
+// pitch 1.0 by the effect numbers the animation frames carry:
+enum CutsceneSound {
+  kCutExplosion = 1,
+  kCutEnginePass,
+  kCutScreech,
+  kCutCrash,
+  kCutGunfire,
+  kCutWhoosh,
+  kCutThunder,
+  kCutHorn,
+  kCutCrowd,
+  kCutHeartbeat,
+  kCutSiren,
+  kCutSlam,
+};
 xm_format::Module cutscene_effect_bank(int variant);

@@ -438,8 +438,6 @@ xm_format::Module cutscene_effect_bank(int variant) {
          synth::add(w, bell(0.6, r, 140, 0.2), 1.0);
          return w; }},
   };
-  // The three cut-scenes hear their sounds in their own order.
-  Rng order(0xC0DEu + static_cast<uint32_t>(variant));
-  for (size_t i = fx.size() - 1; i > 0; --i) std::swap(fx[i], fx[static_cast<size_t>(order.below(static_cast<int>(i + 1)))]);
+  // Numbered as CutsceneSound; each cut-scene's bank has its own takes of them.
   return build(variant == 0 ? "SANIM-E" : variant == 1 ? "ENDANI-E" : "ENDANI0E", fx, 0xA11Eu + static_cast<uint32_t>(variant) * 31u);
 }
