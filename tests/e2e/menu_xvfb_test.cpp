@@ -52,7 +52,10 @@ TEST(MenuXvfb, ExitWalkOnTheRealGame) {
                            "exit $status\n";
   fs::permissions(script, fs::perms::owner_all);
   ProcessResult r = run_process(xvfb_run, {"-a", "-s", "-screen 0 1024x768x24", script.string(), VRUMM_GAME_EXE},
-                                dir.path(), {"SDL_AUDIODRIVER=dummy"}, 90);
+                                dir.path(),
+                                // The X11 and D-Bus client libraries keep allocations to the end of the
+                                // process; under the sanitizers those are not the game's leaks.
+                                {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}, 90);
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("[Vrumm.Clean] ___12200h\n"), std::string::npos) << r.output;
 }
