@@ -79,6 +79,8 @@ void print_banner() {
 }
 
 int program_main(int, char**) {
+  // Log lines reach a pipe or file as they are written, not when a buffer fills.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   sys_init();
   vid_init();
   print_banner();

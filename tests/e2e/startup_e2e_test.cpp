@@ -14,6 +14,10 @@ const std::vector<std::string> kDummyDrivers = {"SDL_VIDEODRIVER=dummy", "SDL_AU
 
 ProcessResult run_game(const fs::path& dir) { return run_process(VRUMM_GAME_EXE, {}, dir, kDummyDrivers); }
 
+// Skips the intro and the start screen, then leaves through "Exit To DOS".
+const char* const kQuitFromMenu =
+    "200 press Escape\n300 press Return\n600 press Escape\n660 press Return\n720 press Left\n780 press Return\n";
+
 ProcessResult run_harness(const fs::path& dir, const std::string& script) {
   fs::path script_path = dir / "script.txt";
   std::ofstream(script_path) << script;
@@ -70,16 +74,20 @@ TEST(Startup, MissingAnimationsAreSkipped) {
   TempDir dir;
   copy_data_set(dir.path());
   fs::remove_all(dir.path() / "ANIM");
-  ProcessResult r = run_harness(dir.path(), "");
+  // No intro to skip: the first key leaves the start screen.
+  ProcessResult r = run_harness(dir.path(), "200 press Escape\n500 press Escape\n560 press Return\n620 press Left\n"
+                                            "680 press Return\n");
   EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find("[Vrumm.CINEM]"), std::string::npos) << r.output;
 }
 
 TEST(Startup, GeneratedDataSetStartsAndEndsCleanly) {
   TempDir dir;
   copy_data_set(dir.path());
-  ProcessResult r = run_game(dir.path());
+  ProcessResult r = run_harness(dir.path(), kQuitFromMenu);
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("\nLoading music & effects, please wait...\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("[Vrumm.CINEM] HAF: "), std::string::npos) << r.output;
   EXPECT_TRUE(fs::exists(dir.path() / "RW.CFG")) << r.output;
 }
 

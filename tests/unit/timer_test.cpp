@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/heap.h"
+#include "core/keyboard.h"
 #include "core/timer.h"
 
 namespace {
@@ -107,6 +108,7 @@ TEST_F(TimerTest, WaitKeyFiveSecondsTimesOutAfterAtLeast350Ticks) {
   VirtualClock moving{0, 1};
   clock_set_source(&moving);
   timer_set_rate(70, 0);
+  kbd_take_scancode();  // no key left over from an earlier test
   int32_t start = timer_poll();
   int32_t end = timer_wait_key_5s();
   EXPECT_GE(end - start, 350);
