@@ -16,6 +16,13 @@
 namespace fs = std::filesystem;
 
 namespace {
+// Tests run without a display or a sound card: SDL's dummy drivers stand in,
+// unless the caller chose drivers already.
+const bool g_dummy_drivers = [] {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  return true;
+}();
 std::string g_output;
 void sink(const char* text, size_t length) { g_output.append(text, length); }
 [[noreturn]] void throw_exit(int status) { throw ExitCalled{status}; }
