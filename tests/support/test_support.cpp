@@ -11,7 +11,13 @@
 #include <stdexcept>
 #include <thread>
 
+#include <SDL.h>
+
+#include <fstream>
+#include <iterator>
+
 #include "core/console.h"
+#include "core/video.h"
 
 namespace fs = std::filesystem;
 
@@ -120,4 +126,20 @@ ProcessResult run_process(const std::string& exe, const std::vector<std::string>
   else if (WIFSIGNALED(status))
     result.status = 128 + WTERMSIG(status);
   return result;
+}
+
+std::vector<uint8_t> read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void DummyVideoTest::SetUpTestSuite() {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  SDL_Init(SDL_INIT_VIDEO);
+  vid_init();
+}
+
+void DummyVideoTest::TearDownTestSuite() {
+  vid_shutdown();
+  SDL_Quit();
 }

@@ -1,5 +1,8 @@
 // Shared helpers for the unit and end-to-end tests.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -70,3 +73,14 @@ struct ProcessResult {
 ProcessResult run_process(const std::string& exe, const std::vector<std::string>& args,
                           const std::filesystem::path& cwd, const std::vector<std::string>& env = {},
                           int timeout_s = 60);
+
+// The whole contents of a file (empty when it cannot be read).
+std::vector<uint8_t> read_file(const std::filesystem::path& path);
+
+// Fixture for tests that need the screens: SDL video on the dummy driver and
+// the window and surfaces, set up once for the suite.
+class DummyVideoTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
+};

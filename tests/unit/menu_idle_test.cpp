@@ -18,17 +18,11 @@
 
 namespace {
 
-class MenuIdle : public ::testing::Test {
+class MenuIdle : public DummyVideoTest {
  protected:
   static void SetUpTestSuite() {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    SDL_Init(SDL_INIT_VIDEO);
-    vid_init();
+    DummyVideoTest::SetUpTestSuite();
     vid_mode_640x480();
-  }
-  static void TearDownTestSuite() {
-    vid_shutdown();
-    SDL_Quit();
   }
   void SetUp() override {
     timer_reset_for_tests();

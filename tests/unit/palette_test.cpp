@@ -35,17 +35,8 @@ Rgb working(int index) {
 std::vector<int32_t> g_volumes;
 void record_volume(int32_t gain) { g_volumes.push_back(gain); }
 
-class PaletteTest : public ::testing::Test {
+class PaletteTest : public DummyVideoTest {
  protected:
-  static void SetUpTestSuite() {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    SDL_Init(SDL_INIT_VIDEO);
-    vid_init();
-  }
-  static void TearDownTestSuite() {
-    vid_shutdown();
-    SDL_Quit();
-  }
   void SetUp() override {
     vid_mode_640x480();
     timer_reset_for_tests();

@@ -17,11 +17,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
 // A PCX reader of its own, written from the file format rather than from the
 // writer: header fields, run-length rows and the trailing 256-colour palette.
 struct Decoded {
@@ -64,17 +59,8 @@ Decoded decode_pcx(const Bytes& f) {
   return d;
 }
 
-class PcxTest : public ::testing::Test {
+class PcxTest : public DummyVideoTest {
  protected:
-  static void SetUpTestSuite() {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    SDL_Init(SDL_INIT_VIDEO);
-    vid_init();
-  }
-  static void TearDownTestSuite() {
-    vid_shutdown();
-    SDL_Quit();
-  }
   void SetUp() override { vid_mode_640x480(); }
   void TearDown() override { DrawTarget = nullptr; }
   // The encoded rows of a one-row picture.

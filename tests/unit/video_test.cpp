@@ -6,20 +6,12 @@
 #include <vector>
 
 #include "core/video.h"
+#include "test_support.h"
 
 namespace {
 
-class VideoTest : public ::testing::Test {
+class VideoTest : public DummyVideoTest {
  protected:
-  static void SetUpTestSuite() {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    SDL_Init(SDL_INIT_VIDEO);
-    vid_init();
-  }
-  static void TearDownTestSuite() {
-    vid_shutdown();
-    SDL_Quit();
-  }
   void TearDown() override { DrawTarget = nullptr; }
 };
 
