@@ -558,7 +558,7 @@ TEST_F(HafPlay, DamagedFilesEndOrRealignWithoutHarm) {
       {"file cut inside a record ends playback",
        [&] {
          Bytes f = scene_with_records({good, good, good}, {1, 2, 3});
-         f.resize(f.size() - 100);
+         f.erase(f.end() - 100, f.end());
          return f;
        }(),
        {1, 2}},
