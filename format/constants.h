@@ -32,21 +32,3 @@ inline constexpr uint8_t kCfgKeyStep = 0x17;
 inline constexpr unsigned kCfgRotModulus = 7;
 
 }  // namespace fmtc
-
-namespace fmtc {
-
-// Cut-scene effect banks ("SANIM-E.CMF", "ENDANI0E.CMF", "ENDANI-E.CMF"): the
-// 1-based instrument numbers that each cut-scene's effect bytes name, in the
-// order the bank writer lays its sounds out (0 = not used).
-struct CutsceneEffects {
-  uint8_t engine, gun, explosion, debris, impact, thunder, firework, cheer;
-};
-inline constexpr CutsceneEffects kIntroEffects{4, 6, 10, 9, 5, 0, 0, 0};
-inline constexpr CutsceneEffects kChallengerEffects{3, 5, 0, 0, 4, 11, 0, 0};
-inline constexpr CutsceneEffects kChampionEffects{2, 0, 0, 0, 0, 0, 8, 1};
-// Instruments each bank must hold at least.
-inline constexpr int kIntroEffectCount = 10;
-inline constexpr int kChallengerEffectCount = 11;
-inline constexpr int kChampionEffectCount = 8;
-
-}  // namespace fmtc

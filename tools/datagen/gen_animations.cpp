@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "format/constants.h"
 #include "format/haf.h"
 #include "tools/datagen/datagen.h"
+#include "tools/datagen/music.h"
 #include "tools/datagen/raster.h"
 
 using raster::Canvas;
@@ -23,6 +23,14 @@ using raster::Point;
 using raster::Rgb;
 
 namespace {
+
+// The effect numbers each scene's frames name: sounds of its bank.
+struct CutsceneEffects {
+  uint8_t engine, gun, explosion, debris, impact, thunder, firework, cheer;
+};
+constexpr CutsceneEffects kIntroEffects{kCutEnginePass, kCutGunfire, kCutExplosion, kCutCrash, kCutSlam, 0, 0, 0};
+constexpr CutsceneEffects kChallengerEffects{kCutEnginePass, kCutGunfire, 0, 0, kCutSlam, kCutThunder, 0, 0};
+constexpr CutsceneEffects kChampionEffects{kCutEnginePass, 0, 0, 0, 0, 0, kCutCrash, kCutCrowd};
 
 constexpr int kW = 320;
 constexpr int kH = 120;
@@ -195,7 +203,7 @@ void intro_backdrop(Canvas& c, int t) {
   road(c, 160, 46, t * 6);
 }
 
-std::vector<haf_format::Frame> make_intro(const fmtc::CutsceneEffects& fx) {
+std::vector<haf_format::Frame> make_intro(const CutsceneEffects& fx) {
   std::vector<haf_format::Frame> frames;
   Palette pal = dusk_palette();
   raster::Rng rng(1996);
@@ -296,7 +304,7 @@ void lightning(Canvas& c, int x, raster::Rng rng) {
   }
 }
 
-std::vector<haf_format::Frame> make_challenger(const fmtc::CutsceneEffects& fx) {
+std::vector<haf_format::Frame> make_challenger(const CutsceneEffects& fx) {
   std::vector<haf_format::Frame> frames;
   Palette pal = storm_palette();
   auto backdrop = [](Canvas& c, int t) {
@@ -395,7 +403,7 @@ void podium(Canvas& c) {
   c.text_centered(240, 108, "3", 1, idx(kGrey, 4));
 }
 
-std::vector<haf_format::Frame> make_champion(const fmtc::CutsceneEffects& fx) {
+std::vector<haf_format::Frame> make_champion(const CutsceneEffects& fx) {
   std::vector<haf_format::Frame> frames;
   Palette pal = dawn_palette();
   auto backdrop = [](Canvas& c, int sun) {
@@ -453,7 +461,7 @@ std::vector<haf_format::Frame> make_champion(const fmtc::CutsceneEffects& fx) {
 }  // namespace
 
 void gen_animations(DataSet& ds) {
-  ds.animations["SANIM.HAF"] = haf_format::build(make_intro(fmtc::kIntroEffects));
-  ds.animations["ENDANI0.HAF"] = haf_format::build(make_challenger(fmtc::kChallengerEffects));
-  ds.animations["ENDANI.HAF"] = haf_format::build(make_champion(fmtc::kChampionEffects));
+  ds.animations["SANIM.HAF"] = haf_format::build(make_intro(kIntroEffects));
+  ds.animations["ENDANI0.HAF"] = haf_format::build(make_challenger(kChallengerEffects));
+  ds.animations["ENDANI.HAF"] = haf_format::build(make_champion(kChampionEffects));
 }
