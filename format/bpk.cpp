@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "format/bits.h"
 #include "format/constants.h"
 
 namespace bpk_format {
@@ -13,30 +14,6 @@ uint8_t rotl8(uint8_t v, unsigned n) {
   n &= 7;
   return n ? static_cast<uint8_t>((v << n) | (v >> (8 - n))) : v;
 }
-
-class BitWriter {
- public:
-  explicit BitWriter(std::vector<uint8_t>& out) : out_(out) {}
-  void put(uint32_t code, unsigned width) {
-    acc_ |= static_cast<uint64_t>(code) << fill_;
-    fill_ += width;
-    while (fill_ >= 8) {
-      out_.push_back(static_cast<uint8_t>(acc_));
-      acc_ >>= 8;
-      fill_ -= 8;
-    }
-  }
-  void finish() {
-    if (fill_ > 0) out_.push_back(static_cast<uint8_t>(acc_));
-    acc_ = 0;
-    fill_ = 0;
-  }
-
- private:
-  std::vector<uint8_t>& out_;
-  uint64_t acc_ = 0;
-  unsigned fill_ = 0;
-};
 
 // The encoder keeps a copy of the decoder's view (next entry index, code
 // width) so that every code goes out at the width the decoder will read.
@@ -101,7 +78,7 @@ class Encoder {
     }
   }
 
-  BitWriter bits_;
+  LsbBitWriter bits_;
   EncodeOptions options_;
   std::vector<uint16_t> child_;  // (prefix code, byte) -> code, 0 when absent
   std::vector<size_t> used_;

@@ -5,36 +5,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "format/bits.h"
 #include "format/bytes.h"
 
 namespace haf_format {
 
 namespace {
-
-// Packs codes least significant bit first.
-class BitWriter {
- public:
-  void put(int code, int width) {
-    acc_ |= static_cast<uint32_t>(code) << bits_;
-    bits_ += width;
-    while (bits_ >= 8) {
-      out_.push_back(static_cast<uint8_t>(acc_));
-      acc_ >>= 8;
-      bits_ -= 8;
-    }
-  }
-  std::vector<uint8_t> finish() {
-    if (bits_ > 0) out_.push_back(static_cast<uint8_t>(acc_));
-    acc_ = 0;
-    bits_ = 0;
-    return std::move(out_);
-  }
-
- private:
-  std::vector<uint8_t> out_;
-  uint32_t acc_ = 0;
-  int bits_ = 0;
-};
 
 // The encoder's string table as a trie: children of a code are a sibling list.
 struct Trie {
@@ -70,7 +46,8 @@ std::vector<uint8_t> lzw_encode(const uint8_t* pixels, size_t count, int min_cod
     if (pixels[i] >= clear) throw std::invalid_argument("pixel value does not fit the code size");
 
   auto trie = std::make_unique<Trie>();
-  BitWriter bits;
+  std::vector<uint8_t> stream;
+  LsbBitWriter bits(stream);
 
   // Mirror of the decoder: the width it reads at, the next code it will
   // define, and whether the next code is the literal after a clear.
@@ -80,7 +57,7 @@ std::vector<uint8_t> lzw_encode(const uint8_t* pixels, size_t count, int min_cod
   bool table_frozen = false;
 
   auto emit = [&](int code) {
-    bits.put(code, dec_width);
+    bits.put(static_cast<uint32_t>(code), static_cast<unsigned>(dec_width));
     if (code == clear) {
       dec_width = min_code_size + 1;
       dec_limit = 1 << dec_width;
@@ -139,7 +116,7 @@ std::vector<uint8_t> lzw_encode(const uint8_t* pixels, size_t count, int min_cod
     emit(current);
   }
   emit(end);
-  std::vector<uint8_t> stream = bits.finish();
+  bits.finish();
 
   std::vector<uint8_t> out;
   out.reserve(stream.size() + stream.size() / 255 + 3);

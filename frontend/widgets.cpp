@@ -94,6 +94,13 @@ int ui_confirm_yes_no(int x, int y, int esc_allowed, int* answer) {
   int result = 1;
   draw_yes_no(x, y, a);
   vesa_copy_screen();
+  // Moving onto the other answer clicks; pressing towards the current one is silent.
+  auto choose = [&](int answer_now) {
+    if (a != answer_now) menu_play_sample(kSampleMove);
+    gfx_fill(x + 2, y, 240, 25, kBoxColour);
+    a = answer_now;
+    draw_yes_no(x, y, a);
+  };
   for (bool done = false; !done;) {
     mp_poll_menu_messages();
     mp_poll_menu_messages();
@@ -112,18 +119,12 @@ int ui_confirm_yes_no(int x, int y, int esc_allowed, int* answer) {
       case 21:
       case 75:
       case 203:
-        if (a == 0) menu_play_sample(kSampleMove);
-        gfx_fill(x + 2, y, 240, 25, kBoxColour);
-        a = 1;
-        draw_yes_no(x, y, a);
+        choose(1);
         break;
       case 49:
       case 77:
       case 205:
-        if (a == 1) menu_play_sample(kSampleMove);
-        gfx_fill(x + 2, y, 240, 25, kBoxColour);
-        a = 0;
-        draw_yes_no(x, y, a);
+        choose(0);
         break;
       case 28:
       case 156:

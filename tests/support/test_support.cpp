@@ -143,3 +143,20 @@ void DummyVideoTest::TearDownTestSuite() {
   vid_shutdown();
   SDL_Quit();
 }
+
+std::vector<uint8_t> assemble_codes(const std::vector<std::pair<unsigned, unsigned>>& codes) {
+  std::vector<uint8_t> out;
+  uint64_t acc = 0;
+  unsigned fill = 0;
+  for (auto [code, width] : codes) {
+    acc |= static_cast<uint64_t>(code) << fill;
+    fill += width;
+    while (fill >= 8) {
+      out.push_back(static_cast<uint8_t>(acc));
+      acc >>= 8;
+      fill -= 8;
+    }
+  }
+  if (fill) out.push_back(static_cast<uint8_t>(acc));
+  return out;
+}

@@ -84,3 +84,7 @@ class DummyVideoTest : public ::testing::Test {
   static void SetUpTestSuite();
   static void TearDownTestSuite();
 };
+
+// Hand assembly of an LZW code stream: each (code, width) pair least
+// significant bit first. Independent of the packers under test.
+std::vector<uint8_t> assemble_codes(const std::vector<std::pair<unsigned, unsigned>>& codes);

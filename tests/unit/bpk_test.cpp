@@ -26,24 +26,8 @@ Bytes stored_forms(std::initializer_list<int> decoded) {
   return out;
 }
 
-// Hand assembly of a code stream: each code at an explicit width, least
-// significant bit first, independent of the packer under test.
-Bytes assemble(const std::vector<std::pair<unsigned, unsigned>>& codes) {
-  Bytes out;
-  uint64_t acc = 0;
-  unsigned fill = 0;
-  for (auto [code, width] : codes) {
-    acc |= static_cast<uint64_t>(code) << fill;
-    fill += width;
-    while (fill >= 8) {
-      out.push_back(static_cast<uint8_t>(acc));
-      acc >>= 8;
-      fill -= 8;
-    }
-  }
-  if (fill) out.push_back(static_cast<uint8_t>(acc));
-  return out;
-}
+// Hand assembly of a code stream, independent of the packer under test.
+Bytes assemble(const std::vector<std::pair<unsigned, unsigned>>& codes) { return assemble_codes(codes); }
 
 std::vector<std::pair<unsigned, unsigned>> nine(std::initializer_list<unsigned> codes) {
   std::vector<std::pair<unsigned, unsigned>> v;

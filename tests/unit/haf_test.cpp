@@ -8,6 +8,7 @@
 
 #include "format/haf.h"
 #include "frontend/haf.h"
+#include "test_support.h"
 
 namespace {
 
@@ -48,20 +49,9 @@ Bytes record_from_stream(int min_code_size, const Bytes& stream, bool terminator
 
 // Packs (code, width) pairs least significant bit first, as a hand-made stream.
 Bytes pack(const std::vector<std::pair<int, int>>& codes) {
-  Bytes out;
-  uint32_t acc = 0;
-  int bits = 0;
-  for (auto [code, width] : codes) {
-    acc |= static_cast<uint32_t>(code) << bits;
-    bits += width;
-    while (bits >= 8) {
-      out.push_back(static_cast<uint8_t>(acc));
-      acc >>= 8;
-      bits -= 8;
-    }
-  }
-  if (bits) out.push_back(static_cast<uint8_t>(acc));
-  return out;
+  std::vector<std::pair<unsigned, unsigned>> u;
+  for (auto [code, width] : codes) u.push_back({static_cast<unsigned>(code), static_cast<unsigned>(width)});
+  return assemble_codes(u);
 }
 
 Bytes record_from_pixels(const Bytes& pixels, int m = 8, bool clear_when_full = true) {
@@ -261,7 +251,6 @@ TEST(HafFormat, FileLayout) {
 #include "core/video.h"
 #include "format/bpa.h"
 #include "format/bpk.h"
-#include "test_support.h"
 
 namespace {
 
@@ -330,17 +319,11 @@ Bytes row_picture(int base) {
   return px;
 }
 
-class HafPlay : public ::testing::Test {
+class HafPlay : public DummyVideoTest {
  protected:
   static void SetUpTestSuite() {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    SDL_Init(SDL_INIT_VIDEO);
-    vid_init();
+    DummyVideoTest::SetUpTestSuite();
     kbd_init_scanmap();
-  }
-  static void TearDownTestSuite() {
-    vid_shutdown();
-    SDL_Quit();
   }
   void SetUp() override {
     mem_init();

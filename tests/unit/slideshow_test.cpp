@@ -37,17 +37,11 @@ TEST(Slideshow, SequenceOfElevenPictures) {
   }
 }
 
-class SlidePicture : public ::testing::Test {
+class SlidePicture : public DummyVideoTest {
  protected:
   static void SetUpTestSuite() {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    SDL_Init(SDL_INIT_VIDEO);
-    vid_init();
+    DummyVideoTest::SetUpTestSuite();
     kbd_init_scanmap();
-  }
-  static void TearDownTestSuite() {
-    vid_shutdown();
-    SDL_Quit();
   }
   void SetUp() override {
     mem_init();
