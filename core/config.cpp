@@ -226,7 +226,7 @@ void cfg_defaults() {
 }
 
 bool cfg_read_image(const uint8_t* data, uint32_t size) {
-  if (size != kConfigFileBytes) {
+  if (size < kConfigFileBytes) {
     std::memset(SoundSetupHeader, 0, sizeof SoundSetupHeader);
     std::memcpy(SoundSetupHeader, data, size < 7 ? size : 7);
     cfg_set_defaults();
@@ -292,8 +292,8 @@ void cfg_load() {
     cfg_set_defaults();
     return;
   }
-  // One byte more than a full image tells an over-long file from a whole one.
-  uint8_t data[kConfigFileBytes + 1];
+  // A longer file is read as a whole image; the bytes after it are ignored.
+  uint8_t data[kConfigFileBytes];
   uint32_t got = static_cast<uint32_t>(std::fread(data, 1, sizeof data, f));
   std::fclose(f);
   if (!cfg_read_image(data, got)) cfg_save();
@@ -304,7 +304,7 @@ void cfg_save() {
   saved_header(header);
   uint8_t image[kConfigFileBytes];
   cfg_build_image(image, header, static_cast<uint8_t>(clib_rand() % 256));
-  if (!write_file_replacing(image, kConfigFileBytes)) con_printf("[Vrumm.Config] Could not write rw.cfg\n");
+  if (!write_file_replacing(image, kConfigFileBytes)) con_printf("[Vrumm] Could not write rw.cfg\n");
 }
 
 int cfg_difficulty() { return (Difficulty >= 0 && Difficulty <= 2) ? Difficulty : 1; }

@@ -68,7 +68,7 @@ void cfg_defaults();
 void cfg_set_defaults();
 
 // Takes the records from the bytes of a configuration file. Returns true when
-// they held a full image; otherwise the records are set to their defaults with
+// they held a full image (bytes past it are ignored); otherwise the records are set to their defaults with
 // the header bytes present kept, and the caller should save.
 bool cfg_read_image(const uint8_t* data, uint32_t size);
 // Builds the full file image from the records with the given header and key.

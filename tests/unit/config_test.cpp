@@ -144,7 +144,7 @@ TEST_F(ConfigTest, SerialPortNumberSelectsBaseAndInterrupt) {
 }
 
 TEST_F(ConfigTest, FilesOfOtherSizesGiveTheDefaultsWithTheirHeader) {
-  for (size_t size : {size_t{3}, size_t{8}, size_t{100}, size_t{2941}, size_t{2943}, size_t{5000}}) {
+  for (size_t size : {size_t{3}, size_t{8}, size_t{100}, size_t{2941}}) {
     Bytes junk(size);
     for (size_t i = 0; i < size; ++i) junk[i] = static_cast<uint8_t>(i * 31 + 1);
     write_file(cfg, junk);
@@ -156,6 +156,24 @@ TEST_F(ConfigTest, FilesOfOtherSizesGiveTheDefaultsWithTheirHeader) {
     Bytes file = read_file(cfg);
     ASSERT_EQ(file.size(), 2942u) << size;
     for (size_t i = 0; i < 7; ++i) EXPECT_EQ(file[i], i < size ? junk[i] : 0) << size << " byte " << i;
+  }
+}
+
+TEST_F(ConfigTest, LongerFilesAreReadAsAWholeImage) {
+  cfg_load();
+  HallOfFame[2].races = 7;
+  Difficulty = 2;
+  cfg_save();
+  Bytes saved = read_file(cfg);
+  for (size_t extra : {size_t{1}, size_t{2058}}) {
+    Bytes longer = saved;
+    longer.resize(saved.size() + extra, 0x5A);
+    write_file(cfg, longer);
+    cfg_set_defaults();
+    cfg_load();
+    EXPECT_EQ(HallOfFame[2].races, 7) << extra;
+    EXPECT_EQ(Difficulty, 2) << extra;
+    EXPECT_EQ(read_file(cfg), longer) << extra;  // loading alone does not rewrite it
   }
 }
 
