@@ -236,9 +236,10 @@ void show_picture(int height) {
 void haf_set_sound_ops(const HafSoundOps* ops) { g_sound = ops ? ops : &kRealSound; }
 
 void haf_decode_frame() {
-  static HafDecoder* decoder = nullptr;
-  if (!decoder) decoder = new HafDecoder;  // lives for the run: 13 KiB of tables
+  // The string tables live only for one frame's decode, in the tracked heap.
+  auto* decoder = static_cast<HafDecoder*>(mem_alloc_or_die(sizeof(HafDecoder)));
   haf_decode(*decoder, g_player.frame, g_player.frame_length, g_player.picture, g_player.palette);
+  mem_free(decoder);
 }
 
 void haf_play(const char* path, int music_kind, const char* music_entry, int effects_kind, const char* effects_entry,

@@ -442,7 +442,9 @@ TEST_F(HafPlay, MusicKindZeroPlaysSilently) {
 
 TEST_F(HafPlay, FramePaletteAndSurroundColoursAndBlackAtTheEnd) {
   write_scene({frame(1, 5, 3)});
+  timer_set_rate(60, 0);  // the menus' rate; the scene leaves its own 70 in place
   play();
+  EXPECT_EQ(timer_rate(), 70);
   auto p = plays();
   ASSERT_EQ(p.size(), 1u);
   Bytes pal = frame_palette(3);
