@@ -31,6 +31,7 @@ void gfx_draw_packed_96x64(int x, int y, int n, const uint8_t* packed, const int
   for (int i = 0; i < n; ++i) {
     if (sizes[i] < 0) return;
     start += sizes[i];
+    if (start >= packed_bytes) return;  // past the set: stop before reading further sizes
   }
   int64_t size = sizes[n];
   if (size <= 0 || start + size > packed_bytes) return;

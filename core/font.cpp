@@ -23,11 +23,22 @@ constexpr FontMetricsRec make_medium() {
   return m;
 }
 
-// Index of a font id in font_format::kSheets, or -1.
+// Index of a font id in font_format::kSheets, or -1. Ids are 16-bit.
 int sheet_slot(int font_id) {
+  const int id = font_id & 0xFFFF;
   for (int i = 0; i < kFontSheetCount; ++i)
-    if (font_format::kSheets[i].id != 0 && font_format::kSheets[i].id == font_id) return i;
+    if (font_format::kSheets[i].id != 0 && font_format::kSheets[i].id == id) return i;
   return -1;
+}
+
+// Text positions are offsets into the 640-byte-wide target: a glyph that
+// starts past the end of a row starts on the next one. Only the start of a
+// glyph wraps; its cell is then clipped like any other.
+void wrap_to_row(int& x, int& y) {
+  if (x >= kPitch) {
+    y += x / kPitch;
+    x %= kPitch;
+  }
 }
 
 // Glyph count of a sheet, known from its metrics: a sheet ends with its last
@@ -79,6 +90,7 @@ int draw_run(const uint8_t* sheet, const FontMetricsRec* m, const char* text, in
       continue;
     }
     int k = c - kFirstCode;
+    wrap_to_row(x, y);
     if (k >= 0 && k < glyphs && sheet) blit_cell(sheet + k * cell, m->cell_width, m->cell_height, x, y, false);
     x += advance_of(m, c);
   }
@@ -134,6 +146,7 @@ int text_draw_markup_xy(const char* text, int x, int y) {
       sheet = font_sheet(c == '[' ? 0x402 : c == '{' ? 0x602 : 0x702);
       continue;
     }
+    wrap_to_row(x, y);
     if (c >= kFirstCode && c <= 127 && sheet)
       blit_cell(sheet + (c - kFirstCode) * cell, kFontMetricsSmall.cell_width, kFontMetricsSmall.cell_height, x, y,
                 false);
@@ -160,6 +173,7 @@ int price_draw_digits(const char* text, uint32_t offset) {
   int y = static_cast<int>(offset / kPitch);
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
     int k = price_glyph_index(*p);
+    wrap_to_row(x, y);
     if (k >= 0 && k < kPriceGlyphs && sheet) blit_cell(sheet + k * 16 * 13, 16, 13, x, y, true);
     x += price_glyph_width(*p);
   }

@@ -154,6 +154,9 @@ TEST_F(DrawTest, PackedFramesStartAtTheSumOfTheSizesBefore) {
   std::vector<int32_t> bad = {sizes[0], -5, sizes[2], sizes[3]};
   gfx_draw_packed_96x64(0, 0, 2, packed.data(), bad.data(), bytes);
   gfx_draw_packed_96x64(0, 0, -1, packed.data(), sizes.data(), bytes);
+  // A frame number past a short size table stops once the sizes pass the set.
+  std::vector<int32_t> short_table = {static_cast<int32_t>(bytes), 1};
+  gfx_draw_packed_96x64(0, 0, 50, packed.data(), short_table.data(), bytes);
   EXPECT_EQ(target, before);
 }
 

@@ -107,9 +107,18 @@ TEST_F(FontTest, WidthsAndCentring) {
 
 TEST_F(FontTest, UnknownIdIsLoggedAndDrawsNothing) {
   font_draw(0x502, "ABC", 10, 10);
-  font_draw(0x10301, "ABC", 10, 10);
-  EXPECT_EQ(trap.output(), "[Vrumm.Fonts] Unknown font id 0x0502\n[Vrumm.Fonts] Unknown font id 0x0301\n");
+  font_draw(0x10502, "ABC", 10, 10);
+  font_draw(0, "ABC", 10, 10);  // the price sheet has no id
+  EXPECT_EQ(trap.output(),
+            "[Vrumm.Fonts] Unknown font id 0x0502\n[Vrumm.Fonts] Unknown font id 0x0502\n"
+            "[Vrumm.Fonts] Unknown font id 0x0000\n");
   for (uint8_t v : target) ASSERT_EQ(v, 0);
+  // Ids are 16-bit: bits above them do not make a known id unknown.
+  trap.clear();
+  font_draw(0x10301, "A", 10, 10);
+  EXPECT_EQ(trap.output(), "");
+  EXPECT_EQ(at(10, 10), 12);
+  target[10 * 640 + 10] = 0;
   // A known id whose sheet is not loaded draws nothing and logs nothing.
   trap.clear();
   FontSheets[0] = nullptr;
@@ -144,6 +153,26 @@ TEST_F(FontTest, GlyphsAreClippedToTheTarget) {
   text_draw_markup("MMMM", 640 * 478 + 630);
   price_draw_digits("$999", 640 * 470 + 620);
   EXPECT_EQ(at(0, 472), 0);
+}
+
+// Positions are offsets into the 640-wide target: a glyph starting past the
+// end of a row lands at the start of the next one, whichever way it is drawn.
+TEST_F(FontTest, GlyphsPastTheRowEndStartOnTheNextRow) {
+  font_draw_raw(sheets[4].data(), &kFontMetricsSmall, "AB", 640 * 100 + 630);
+  text_draw_markup("AB", 640 * 110 + 630);
+  text_draw_markup_xy("AB", 630, 120);
+  font_draw(0x602, "A\xFA" "B", 630, 130);
+  price_draw_digits("$1", 640 * 140 + 630);
+  struct Case {
+    int row, first_x, next_x;
+  } cases[] = {{100, 630, 1}, {110, 630, 1}, {120, 630, 1}, {130, 630, 2}, {140, 630, 4}};
+  for (auto c : cases) {
+    EXPECT_NE(at(c.first_x, c.row), 0) << c.row;
+    EXPECT_NE(at(c.next_x, c.row + 1), 0) << c.row;
+  }
+  font_draw(0x602, "A", 700, 150);  // a start past the row end wraps too
+  EXPECT_EQ(inked(151), (std::vector<int>{60}));
+  EXPECT_TRUE(inked(150).empty());
 }
 
 // The generated sheets load at their exact sizes, every printable glyph of
