@@ -70,6 +70,9 @@ void* mem_alloc(uint64_t size) {
     }
   }
   if (slot < 0) fatal_error(13);
+  // A request in the last 4 KiB below the 64-bit limit would round up to 0 and
+  // come back as a tiny block; it cannot be met at all.
+  if (size > UINT64_MAX - 4096) return nullptr;
   if (size >= 1048576) size = (size | 4095) + 1;
   if (size > SIZE_MAX || g_fail_allocations) return nullptr;
   // A zero-byte request still gets a distinct block so that it can be freed.

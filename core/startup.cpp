@@ -48,20 +48,26 @@ bool sound_enabled_by_header() {
   return SoundSetupHeader[1] == 0 && SoundSetupHeader[2] == 0 && word == 0;
 }
 
+// The payload is always 100 bytes, so every text goes out in a zero-filled buffer
+// of that size rather than straight from a shorter string.
+void send_farewell(int kind, const std::string& text) {
+  char payload[100] = {};
+  std::strncpy(payload, text.c_str(), sizeof payload - 1);
+  mp_send_message(kind, payload, sizeof payload);
+}
+
 void say_farewell_to_network() {
-  std::string name = career_local_driver_name();
+  const char* driver = career_local_driver_name();
+  std::string name = driver ? driver : "";
   std::string text = "-- " + name + " has left from Ruinway.";
   int kind = 6;
   const char* entry = menu_text(2, 1);
   if (entry && std::strcmp(entry, "Abort Current Game") == 0) {
-    mp_send_message(20, text.c_str(), 100);
+    send_farewell(20, text);
     text = "-- " + name + " aborted current netgame.";
     if (NetMode != 2) kind = 9;
   }
-  // The payload is always 100 bytes, so it is built in a zero-filled buffer.
-  char payload[100] = {};
-  std::strncpy(payload, text.c_str(), sizeof payload - 1);
-  mp_send_message(kind, payload, 100);
+  send_farewell(kind, text);
   net_wait_drain();
   net_shutdown();
   MpConnected = 0;

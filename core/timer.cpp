@@ -120,10 +120,11 @@ int32_t tick_counter_get(int n) { return n >= 1 && n <= 6 ? g_race_counters[n - 
 void tick_counter_set(int n, int32_t value) {
   if (n >= 1 && n <= 6) g_race_counters[n - 1] = value;
 }
+// The counters wrap like the 32-bit registers they stand for.
 void tick_counter_inc(int n) {
-  if (n >= 1 && n <= 6) ++g_race_counters[n - 1];
+  if (n >= 1 && n <= 6) tick_counter_set(n, static_cast<int32_t>(static_cast<uint32_t>(g_race_counters[n - 1]) + 1u));
 }
 void tick_counter_dec(int n) {
-  if (n >= 1 && n <= 6) --g_race_counters[n - 1];
+  if (n >= 1 && n <= 6) tick_counter_set(n, static_cast<int32_t>(static_cast<uint32_t>(g_race_counters[n - 1]) - 1u));
 }
 void tick_counter_reset(int n) { tick_counter_set(n, 0); }

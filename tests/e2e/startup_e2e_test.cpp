@@ -101,4 +101,25 @@ TEST(Startup, WindowCloseRunsTheGameExitHandler) {
   EXPECT_TRUE(fs::exists(dir.path() / "RW.CFG")) << r.output;
 }
 
+TEST(Startup, SoundSetupHeaderDecidesWhetherTheDeviceOpens) {
+  struct Case {
+    std::string header;
+    bool opens;
+  } cases[] = {
+      {std::string(7, '\0'), true},
+      {std::string("\0\1\0\0\0\0\0", 7), false},
+      {std::string("\0\0\0\0\0\0\1", 7), false},
+      {std::string("\1\5\5\5\5\5\5", 7), true},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    copy_data_set(dir.path());
+    std::ofstream(dir.path() / "RW.CFG", std::ios::binary) << c.header;
+    ProcessResult r = run_harness(dir.path(), "0 quit\n");
+    EXPECT_EQ(r.status, 112) << r.output;
+    EXPECT_EQ(r.output.find("[Vrumm.SOUND] Opening audio device.") != std::string::npos, c.opens)
+        << static_cast<int>(c.header[0]) << static_cast<int>(c.header[1]) << "\n" << r.output;
+  }
+}
+
 }  // namespace

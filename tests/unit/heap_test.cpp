@@ -36,6 +36,11 @@ TEST_F(HeapTest, SizesAreRoundedFromOneMebibyte) {
   }
 }
 
+TEST_F(HeapTest, SizesThatWouldRoundPastTheLimitFail) {
+  for (uint64_t size : {UINT64_MAX, UINT64_MAX - 4095}) EXPECT_EQ(mem_alloc(size), nullptr) << size;
+  EXPECT_EQ(mem_live_blocks(), 0);
+}
+
 TEST_F(HeapTest, TableHoldsExactly2978Blocks) {
   for (int i = 0; i < kHeapEntries; ++i) ASSERT_NE(mem_alloc(1), nullptr);
   EXPECT_EQ(mem_live_blocks(), kHeapEntries);

@@ -138,6 +138,11 @@ TEST(RaceCounters, OnlyOneToSixExist) {
   EXPECT_EQ(tick_counter_get(3), 6);
   tick_counter_reset(3);
   EXPECT_EQ(tick_counter_get(3), 0);
+  tick_counter_set(6, INT32_MAX);
+  tick_counter_inc(6);
+  EXPECT_EQ(tick_counter_get(6), INT32_MIN);
+  tick_counter_dec(6);
+  EXPECT_EQ(tick_counter_get(6), INT32_MAX);
 }
 
 TEST(TimerInstall, RegistersItsCleanupWhichClearsTheCallback) {
