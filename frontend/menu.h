@@ -80,6 +80,6 @@ enum class MenuEvent {
   NetGameStarted,    // a network game starts
   NetGameEnded,      // a network game ends (also raises MenuAbortFlag)
 };
-// `net_mode` is the network mode of the connection (2 IPX; 3 serial, 4 dial, 5 answer
-// address entries 3 to 5); only the network events read it.
+// `net_mode` is the network mode of the connection (2 IPX gives entry 2; the serial
+// modes 1, 3 and 4 give entries 3, 4 and 5); only the network events read it.
 void menu_apply_event(MenuEvent event, int net_mode);

@@ -36,6 +36,7 @@ void career_clear_finished_flag();
 void career_set_local_player_row(int row);
 void career_clear_player_identity();  // the player's face 0 and empty name
 void career_player_set_face_colour(int face, int colour);
+void career_player_set_face(int face);
 void hub_reset_for_menu_load();  // hub cursor, dealer car and animation counters
 
 // The menus' use of the sound interface (frontend/menu_sound.cpp).

@@ -14,6 +14,7 @@
 #include "frontend/menu.h"
 #include "frontend/menu_hooks.h"
 #include "frontend/transitions.h"
+#include "frontend/widgets.h"
 
 uint8_t* MenuBackground = nullptr;
 uint8_t* BgCopperPalette = nullptr;
@@ -266,6 +267,7 @@ void menu_free_res_ui() {
 
 void menu_load_res_shop() {
   menu_pulse_reset();
+  DealerCarFrame = 0;
   hub_reset_for_menu_load();
   if (g_loaded[2]) return;
   SaveBuffer = static_cast<uint8_t*>(mem_alloc_or_die(kMenuBufferBytes));

@@ -27,10 +27,12 @@ void msglog_clear() {
 }
 
 int msglog_add(const char* text, int kind) {
+  // Taken before the scroll: the text may be a line of the log itself.
+  char copy[kMsgLogTextBytes] = {};
+  if (text) std::strncpy(copy, text, kMsgLogTextBytes - 1);
   std::memmove(&MessageLog[0], &MessageLog[1], sizeof(MessageLine) * (kMsgLogLines - 1));
   MessageLine& newest = MessageLog[kMsgLogLines - 1];
-  std::memset(newest.text, 0, sizeof newest.text);
-  if (text) std::strncpy(newest.text, text, kMsgLogTextBytes - 1);
+  std::memcpy(newest.text, copy, sizeof newest.text);
   newest.kind = kind;
   return kMsgLogLines - 1;
 }

@@ -28,4 +28,5 @@ void career_clear_finished_flag() {}
 void career_set_local_player_row(int) {}
 void career_clear_player_identity() {}
 void career_player_set_face_colour(int, int) {}
+void career_player_set_face(int) {}
 void hub_reset_for_menu_load() {}

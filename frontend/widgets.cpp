@@ -17,6 +17,7 @@
 
 uint8_t TextEntryKeyMap[256];
 TextEntryLicence TextEntryLicenceState = {0, 128};
+int32_t DealerCarFrame = 0;
 
 namespace {
 
@@ -33,7 +34,6 @@ constexpr int kCursorBlinkOn = 10, kCursorBlinkWrap = 20;
 
 int g_blink = 0;
 int g_half_rate = 0;
-int g_car_frame = 0;
 
 int big_advance(char c) {
   const char s[2] = {c, 0};
@@ -156,12 +156,12 @@ void ui_input_cursor_tick(int x, int y, int text_width, int licence_mode, int ca
   g_half_rate ^= 1;
   if (g_half_rate && licence_mode) {
     if (ShopAnimations[4] && FrameUnpackBufferBlock) {
-      gfx_draw_packed_96x64(card_x + 416, card_y + 80, g_car_frame, ShopAnimations[4],
+      gfx_draw_packed_96x64(card_x + 416, card_y + 80, DealerCarFrame, ShopAnimations[4],
                             CarRotationFrameSizes[0].data(),
                             menu_frames::kAnimations[menu_frames::kCarRow].block_bytes);
       gfx_present_rect(card_x + 416, card_y + 80, 96, 64);
     }
-    g_car_frame = g_car_frame >= 63 ? 0 : g_car_frame + 1;
+    DealerCarFrame = DealerCarFrame >= 63 ? 0 : DealerCarFrame + 1;
   }
 }
 
@@ -214,13 +214,14 @@ int ui_text_entry_bounded(char* buffer, int buffer_bytes, int x, int y, const ui
       bool up = key == 72 || key == 200;
       menu_play_sample(kSampleMove);
       lic.face = up ? (lic.face == 0 ? 19 : lic.face - 1) : (lic.face == 19 ? 0 : lic.face + 1);
+      // The face is the player's at once (it survives Esc); the colour only on Enter.
+      career_player_set_face(lic.face);
       show_face(lic.face);
       for (int i = 0; i < 5; ++i) ui_input_cursor_tick(x, y, width, licence_mode, 63, 112);
       int arrow_y = up ? 172 : 258;
       show_arrow(up ? 2 : 3, arrow_y);
       ui_input_cursor_tick(x, y, width, licence_mode, 63, 112);
       show_arrow(up ? 0 : 1, arrow_y);
-      career_player_set_face_colour(lic.face, lic.colour);
       continue;
     }
     if (licence_mode && (key == 75 || key == 203 || key == 77 || key == 205)) {

@@ -18,6 +18,9 @@ struct TextEntryLicence {
   int32_t colour;  // 0-254, even
 };
 extern TextEntryLicence TextEntryLicenceState;
+// The rotating-car frame (0-63) that the licence card's input cursor and the
+// hub's dealer animation share; a shop set load starts it again at 0.
+extern int32_t DealerCarFrame;
 
 int ui_confirm_yes_no(int x, int y, int esc_allowed, int* answer);
 int ui_text_entry(char* buffer, int x, int y, const uint8_t* allowed, int max_length, int max_width,

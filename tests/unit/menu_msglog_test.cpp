@@ -31,6 +31,18 @@ TEST(MessageLog, TwentyThreeAdditionsDropTheFirst) {
   EXPECT_STREQ(msglog_line_text(21), "line 22");
 }
 
+TEST(MessageLog, ALineOfTheLogCanBeAddedAgain) {
+  msglog_clear();
+  msglog_add("first", 1);
+  msglog_add("second", 2);
+  msglog_add(msglog_line_text(21), 0);
+  msglog_add(msglog_line_text(20), 0);
+  EXPECT_STREQ(msglog_line_text(18), "first");
+  EXPECT_STREQ(msglog_line_text(19), "second");
+  EXPECT_STREQ(msglog_line_text(20), "second");
+  EXPECT_STREQ(msglog_line_text(21), "second");
+}
+
 TEST(MessageLog, LongTextIsCutTo149) {
   msglog_clear();
   std::string text(200, 'a');

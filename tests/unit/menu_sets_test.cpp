@@ -16,6 +16,8 @@
 #include "format/menu_frames.h"
 #include "frontend/menu.h"
 #include "frontend/menu_res.h"
+#include "frontend/transitions.h"
+#include "frontend/widgets.h"
 #include "test_support.h"
 
 namespace {
@@ -95,9 +97,16 @@ TEST_F(MenuSets, LoadingTwiceKeepsOneCopy) {
   load_all();
   int blocks = mem_live_blocks();
   MenuCursor.frame = 17;
+  DealerCarFrame = 33;
+  MenuPaletteIn.brightness = 70;
+  MenuPulseDirection = 1;
   load_all();
   EXPECT_EQ(mem_live_blocks(), blocks);
   EXPECT_EQ(MenuCursor.frame, 0);  // set B's load restarts the cursor animation
+  // Set C's load restarts the rotating car and the pulse, falling from 100.
+  EXPECT_EQ(DealerCarFrame, 0);
+  EXPECT_EQ(MenuPaletteIn.brightness, 100);
+  EXPECT_EQ(MenuPulseDirection, 0);
 }
 
 TEST_F(MenuSets, FreeingIsIdempotentAndClearsPointers) {
