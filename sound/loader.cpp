@@ -355,7 +355,9 @@ void snd_build_samples(const char* music_entry, const char* effects_entry, int e
   effects = nullptr;
   M.effects = nullptr;
   xm_prepare_samples();
+  snd_lock();
   MixActiveChannels = M.active_channels;
+  snd_unlock();
   SoundFlags.modules_loaded = 1;
 }
 
@@ -415,8 +417,10 @@ void snd_load_images(const char* music_entry, uint8_t* music, uint32_t music_siz
   M.effects_size = effects ? effects_size : 0;
   M.effect_instruments = effects ? get_u16le(effects + xm_format::kInstrumentCount) : 0;
   snd_build_samples(music_entry, effects_entry, effect_channels, music, effects);
+  snd_lock();
   SoundVolumes = {kGainOne, kGainOne, kGainOne};
   mix_apply_volumes();
+  snd_unlock();
   if (SoundFlags.modules_loaded) cleanup_register(snd_unload);
 }
 

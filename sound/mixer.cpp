@@ -99,7 +99,10 @@ bool wrap_position(MixerChannel& ch, int64_t& x) {
   return true;
 }
 
-void channel_render(MixerChannel& ch, int first, int count) {
+}  // namespace
+
+void mix_channel_render(int c, int first, int count) {
+  MixerChannel& ch = MixerChannels[c];
   if (!ch.record) return;
   uint32_t g = fix16_mul(ch.volume, ch.group_gain);
   if (g / 512 == 0) return;  // silent and frozen
@@ -171,6 +174,8 @@ void channel_render(MixerChannel& ch, int first, int count) {
   ch.fraction = static_cast<uint32_t>(x & 0xFFFF);
 }
 
+namespace {
+
 void render_block(int n) {
   int done = 0;
   while (done < n) {
@@ -191,7 +196,7 @@ void render_block(int n) {
         mix_channel_clear(c);
       } else {
         if (ch.trigger > 0) mix_channel_start(c);
-        channel_render(ch, done, chunk);
+        mix_channel_render(c, done, chunk);
       }
     }
     done += chunk;

@@ -92,6 +92,8 @@ void mix_render(int16_t* out, int frames);
 // Per-channel steps of the mix (exposed for tests).
 void mix_channel_start(int c);
 void mix_channel_clear(int c);
+// Mixes frames first .. first + count - 1 of channel c into the accumulators.
+void mix_channel_render(int c, int first, int count);
 
 // Sample library. create: false when a data block exists already or the
 // allocation failed. add: false when the sample would not fit.

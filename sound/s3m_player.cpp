@@ -221,7 +221,8 @@ void s3m_reset() {
   S.c2_override = 0;
   S.cursor = S.cursor_end = 0;
   S.row_tick = 0;
-  S.seek_pending = false;
+  // A pending seek survives: the menus ask for their start position before
+  // they start the music, and the first tick takes it.
   for (int c = 0; c < kSeqChannels; ++c) s3m_reset_channel(c);
   mix_stop_all();
 }

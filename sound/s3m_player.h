@@ -35,7 +35,7 @@ struct S3mSequencerState {
   uint16_t c2_override;
   uint32_t cursor, cursor_end;  // packed row data of the current pattern (image offsets)
   uint8_t row_tick;             // ticks run since the row was read
-  uint32_t wave_seed;           // the random waveform's own generator
+  uint32_t wave_seed = 1;       // the random waveform's own generator, seeded like the game's
   // Pending seek, written by the game thread under the device lock.
   bool seek_pending;
   uint8_t seek_order, seek_row;

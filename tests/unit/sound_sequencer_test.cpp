@@ -193,6 +193,20 @@ TEST(SoundSequencer, SeekTakesEffectAtTheNextRow) {
   }
 }
 
+TEST(SoundSequencer, ASeekAskedBeforeTheStartPicksTheFirstRowPlayed) {
+  // The main menu seeks to its start position and only then starts the music.
+  Module m = sound_rig::basic_module(4, 3, 2);
+  for (auto& p : m.patterns)
+    for (int r = 0; r < 64; ++r) p.rows[r] = {ev(0, -1, 0, r)};
+  Rig rig;
+  rig.load(&m, nullptr);
+  EXPECT_EQ(snd_music_seek(0x0205), 1);
+  snd_music_start();
+  s3m_tick();
+  EXPECT_EQ(S3mSequencer.ch[0].volume, 5);
+  EXPECT_EQ(snd_music_position(), 0x0206);
+}
+
 TEST(SoundSequencer, RowsLastSixTicksOfTwentyMillisecondsAtTempo125) {
   Module m = sound_rig::basic_module(4, 1, 2);
   SeqRig rig(m);
