@@ -11,14 +11,14 @@ constexpr int kRows = 480;
 constexpr int kFirstCode = 32;
 constexpr int kPriceGlyphs = font_format::kPriceGlyphs;
 
-constexpr FontMetricsRec make_metrics(uint8_t w, uint8_t h, const uint8_t (&advance)[96]) {
-  FontMetricsRec m{w, h, {}};
+constexpr FontMetrics make_metrics(uint8_t w, uint8_t h, const uint8_t (&advance)[96]) {
+  FontMetrics m{w, h, {}};
   for (int i = 0; i < 96; ++i) m.advance[i] = advance[i];
   return m;
 }
 
-constexpr FontMetricsRec make_medium() {
-  FontMetricsRec m{9, 12, {}};
+constexpr FontMetrics make_medium() {
+  FontMetrics m{9, 12, {}};
   for (int i = 0; i < font_format::kMediumGlyphs; ++i) m.advance[i] = font_format::kMediumAdvance;
   return m;
 }
@@ -43,7 +43,7 @@ void wrap_to_row(int& x, int& y) {
 
 // Glyph count of a sheet, known from its metrics: a sheet ends with its last
 // character that takes room (the medium sheet stops at code 93).
-int glyph_count(const FontMetricsRec* m) {
+int glyph_count(const FontMetrics* m) {
   int n = 96;
   while (n > 0 && m->advance[n - 1] == 0) --n;
   return n;
@@ -66,12 +66,12 @@ void blit_cell(const uint8_t* cell, int w, int h, int x, int y, bool opaque) {
   }
 }
 
-int advance_of(const FontMetricsRec* m, unsigned char c) {
+int advance_of(const FontMetrics* m, unsigned char c) {
   if (c < kFirstCode || c > 127) return 0;
   return m->advance[c - kFirstCode];
 }
 
-int width_of(const FontMetricsRec& m, const char* text) {
+int width_of(const FontMetrics& m, const char* text) {
   int w = 0;
   if (!text) return 0;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) w += advance_of(&m, *p);
@@ -79,7 +79,7 @@ int width_of(const FontMetricsRec& m, const char* text) {
 }
 
 // Draws text with one sheet from (x, y); returns the x after the last character.
-int draw_run(const uint8_t* sheet, const FontMetricsRec* m, const char* text, int x, int y) {
+int draw_run(const uint8_t* sheet, const FontMetrics* m, const char* text, int x, int y) {
   if (!text || !m) return x;
   int glyphs = glyph_count(m);
   int cell = m->cell_width * m->cell_height;
@@ -97,7 +97,7 @@ int draw_run(const uint8_t* sheet, const FontMetricsRec* m, const char* text, in
   return x;
 }
 
-const FontMetricsRec* metrics_of_class(int font_id) {
+const FontMetrics* metrics_of_class(int font_id) {
   switch (font_id & 0xFF) {
     case 1: return &kFontMetricsBig;
     case 2: return &kFontMetricsSmall;
@@ -108,9 +108,9 @@ const FontMetricsRec* metrics_of_class(int font_id) {
 
 }  // namespace
 
-const FontMetricsRec kFontMetricsBig = make_metrics(32, 32, font_format::kBigAdvance);
-const FontMetricsRec kFontMetricsSmall = make_metrics(16, 16, font_format::kSmallAdvance);
-const FontMetricsRec kFontMetricsMedium = make_medium();
+const FontMetrics kFontMetricsBig = make_metrics(32, 32, font_format::kBigAdvance);
+const FontMetrics kFontMetricsSmall = make_metrics(16, 16, font_format::kSmallAdvance);
+const FontMetrics kFontMetricsMedium = make_medium();
 
 uint8_t* FontSheets[kFontSheetCount];
 
@@ -128,11 +128,11 @@ void font_draw(int font_id, const char* text, int x, int y) {
   draw_run(FontSheets[slot], metrics_of_class(font_id), text, x, y);
 }
 
-void font_draw_xy(const uint8_t* sheet, const FontMetricsRec* metrics, const char* text, int x, int y) {
+void font_draw_xy(const uint8_t* sheet, const FontMetrics* metrics, const char* text, int x, int y) {
   draw_run(sheet, metrics, text, x, y);
 }
 
-void font_draw_raw(const uint8_t* sheet, const FontMetricsRec* metrics, const char* text, uint32_t offset) {
+void font_draw_raw(const uint8_t* sheet, const FontMetrics* metrics, const char* text, uint32_t offset) {
   draw_run(sheet, metrics, text, static_cast<int>(offset % kPitch), static_cast<int>(offset / kPitch));
 }
 

@@ -3,15 +3,15 @@
 #pragma once
 #include <cstdint>
 
-struct FontMetricsRec {
+struct FontMetrics {
   uint8_t cell_width;
   uint8_t cell_height;
   uint8_t advance[96];  // codes 32 to 127
 };
 
-extern const FontMetricsRec kFontMetricsBig;
-extern const FontMetricsRec kFontMetricsSmall;
-extern const FontMetricsRec kFontMetricsMedium;
+extern const FontMetrics kFontMetricsBig;
+extern const FontMetrics kFontMetricsSmall;
+extern const FontMetrics kFontMetricsMedium;
 
 // The sheets of "MENU.BPA" by id (0 for the price digits), in the order of
 // font_format::kSheets; the price sheet is last.
@@ -24,8 +24,8 @@ extern uint8_t* FontSheets[kFontSheetCount];
 inline constexpr uint8_t kTextPad = 0xFA;  // moves one pixel right, draws nothing
 
 void font_draw(int font_id, const char* text, int x, int y);
-void font_draw_xy(const uint8_t* sheet, const FontMetricsRec* metrics, const char* text, int x, int y);
-void font_draw_raw(const uint8_t* sheet, const FontMetricsRec* metrics, const char* text, uint32_t offset);
+void font_draw_xy(const uint8_t* sheet, const FontMetrics* metrics, const char* text, int x, int y);
+void font_draw_raw(const uint8_t* sheet, const FontMetrics* metrics, const char* text, uint32_t offset);
 int text_draw_markup_xy(const char* text, int x, int y);
 int text_draw_markup(const char* text, uint32_t offset);
 int price_draw_digits(const char* text, uint32_t offset);
