@@ -1,6 +1,7 @@
 #include "core/bpk.h"
 
 #include "core/console.h"
+#include "format/bits.h"
 #include "format/bpk.h"
 #include "format/constants.h"
 
@@ -170,10 +171,7 @@ uint32_t bpk_decode(uint32_t limit, uint32_t skip, uint8_t* dst, uint32_t dst_ca
 
 }  // namespace
 
-uint8_t rotr8_bits(uint8_t value, unsigned n) {
-  n &= 7;
-  return n ? static_cast<uint8_t>((value >> n) | (value << (8 - n))) : value;
-}
+uint8_t rotr8_bits(uint8_t value, unsigned n) { return rotr8_byte(value, n); }
 
 uint32_t bpk_unpack(uint8_t* dst, uint32_t dst_capacity, const uint8_t* src, size_t src_bytes) {
   return bpk_decode(0, 0, dst, dst_capacity, src, src_bytes);

@@ -4,6 +4,17 @@
 #include <cstdint>
 #include <vector>
 
+// 8-bit rotations by 0 to 7 (the count is taken modulo 8), shared by every
+// byte transformation of the data files.
+inline uint8_t rotl8_byte(uint8_t v, unsigned n) {
+  n &= 7;
+  return n ? static_cast<uint8_t>((v << n) | (v >> (8 - n))) : v;
+}
+inline uint8_t rotr8_byte(uint8_t v, unsigned n) {
+  n &= 7;
+  return n ? static_cast<uint8_t>((v >> n) | (v << (8 - n))) : v;
+}
+
 class LsbBitWriter {
  public:
   explicit LsbBitWriter(std::vector<uint8_t>& out) : out_(out) {}

@@ -10,11 +10,6 @@ namespace bpk_format {
 
 namespace {
 
-uint8_t rotl8(uint8_t v, unsigned n) {
-  n &= 7;
-  return n ? static_cast<uint8_t>((v << n) | (v >> (8 - n))) : v;
-}
-
 // The encoder keeps a copy of the decoder's view (next entry index, code
 // width) so that every code goes out at the width the decoder will read.
 class Encoder {
@@ -26,10 +21,10 @@ class Encoder {
 
   void run(const uint8_t* data, size_t size) {
     if (size > 0) {
-      uint16_t w = rotl8(data[0], fmtc::kBpkRotation);
+      uint16_t w = rotl8_byte(data[0], fmtc::kBpkRotation);
       size_t wlen = 1;
       for (size_t i = 1; i < size; ++i) {
-        uint8_t ch = rotl8(data[i], fmtc::kBpkRotation);
+        uint8_t ch = rotl8_byte(data[i], fmtc::kBpkRotation);
         if (wlen < kMaxString) {
           uint16_t x = child_[static_cast<size_t>(w) * 256 + ch];
           if (x != 0) {

@@ -3,16 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "format/bits.h"
+
 namespace scramble_format {
 
-inline uint8_t rotl(uint8_t v, unsigned n) {
-  n &= 7;
-  return n ? static_cast<uint8_t>((v << n) | (v >> (8 - n))) : v;
-}
-inline uint8_t rotr(uint8_t v, unsigned n) {
-  n &= 7;
-  return n ? static_cast<uint8_t>((v >> n) | (v << (8 - n))) : v;
-}
+inline uint8_t rotl(uint8_t v, unsigned n) { return rotl8_byte(v, n); }
+inline uint8_t rotr(uint8_t v, unsigned n) { return rotr8_byte(v, n); }
 
 // Scrambles a plain sound module in place so that the game's module
 // descrambler restores it byte for byte.
