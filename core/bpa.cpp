@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/bpk.h"
+#include "core/clib.h"
 #include "core/console.h"
 #include "core/heap.h"
 #include "core/video.h"
@@ -17,13 +18,6 @@ namespace {
 
 BpaArchive g_bpa;
 
-std::string upper_copy(const char* s) {
-  std::string out = s ? s : "";
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 long file_length(FILE* f) {
   if (std::fseek(f, 0, SEEK_END) != 0) return -1;
   return std::ftell(f);
@@ -36,7 +30,7 @@ std::string problems_text(const char* archive, const char* entry) {
 // Opens the archive, finds the entry and reads it into `buffer` when it is
 // non-empty and fits; otherwise ends the process. Returns the entry's size.
 uint32_t load_entry(const char* archive, void* buffer, uint32_t capacity, const char* entry) {
-  std::string path = upper_copy(archive);
+  std::string path = clib_upper_copy(archive);
   BpaArchive* h = bpa_open(path.c_str());
   uint32_t size = 0;
   if (h) {
@@ -127,7 +121,7 @@ int bpa_validate(BpaArchive* handle) {
 
 void bpa_seek_entry(BpaArchive* handle, const char* name) {
   if (!handle) return;
-  std::string wanted = upper_copy(name);
+  std::string wanted = clib_upper_copy(name);
   uint64_t offset = bpa_format::kHeaderBytes;
   int32_t i = 0;
   for (; i < handle->count; ++i) {

@@ -64,6 +64,12 @@ char* clib_strupr(char* s) {
   return s;
 }
 
+std::string clib_upper_copy(const char* s) {
+  std::string out = s ? s : "";
+  clib_strupr(out.data());
+  return out;
+}
+
 char* clib_strlwr(char* s) {
   if (!s) return s;
   for (char* p = s; *p; ++p)

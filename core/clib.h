@@ -2,6 +2,7 @@
 // fixed-point arithmetic, and the rounding rule of pixel positions.
 #pragma once
 #include <cstdint>
+#include <string>
 
 extern uint32_t RandSeed;
 
@@ -14,6 +15,8 @@ char* clib_itoa(int32_t value, char* out, int base);
 // Digits of `value`, most significant first; bases outside 2..36 give "".
 char* utoa_digits(uint32_t value, char* out, int base);
 char* clib_strupr(char* s);
+// An upper-cased copy (file and entry names go to disk upper case).
+std::string clib_upper_copy(const char* s);
 char* clib_strlwr(char* s);
 void util_swap_byte(uint8_t* a, uint8_t* b);
 

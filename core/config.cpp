@@ -1,6 +1,5 @@
 #include "core/config.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -150,12 +149,6 @@ void saved_header(uint8_t out[7]) {
   std::fclose(f);
 }
 
-void upper_name(char out[16], const char* name) {
-  size_t i = 0;
-  for (; name[i] && i < 15; ++i) out[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
-  out[i] = '\0';
-}
-
 bool write_file_replacing(const uint8_t* data, uint32_t size) {
   FILE* f = strupr_fopen(kConfigTempName, "wb");
   if (!f) return false;
@@ -163,11 +156,9 @@ bool write_file_replacing(const uint8_t* data, uint32_t size) {
   ok = (std::fflush(f) == 0) && ok;
   ok = (std::fclose(f) == 0) && ok;
   // Both names go to disk upper-cased, like every file the game opens.
-  char from[16], to[16];
-  upper_name(from, kConfigTempName);
-  upper_name(to, kConfigName);
-  if (ok) ok = std::rename(from, to) == 0;
-  if (!ok) std::remove(from);
+  std::string from = clib_upper_copy(kConfigTempName), to = clib_upper_copy(kConfigName);
+  if (ok) ok = std::rename(from.c_str(), to.c_str()) == 0;
+  if (!ok) std::remove(from.c_str());
   return ok;
 }
 

@@ -1,8 +1,8 @@
 #include "core/files.h"
 
-#include <cctype>
 #include <cstring>
 
+#include "core/clib.h"
 #include "core/console.h"
 
 FILE* strupr_fopen(const char* name, const char* mode) {
@@ -12,9 +12,7 @@ FILE* strupr_fopen(const char* name, const char* mode) {
     con_printf("[strupr_fopen] File name too long: (%s)\n", name);
     return nullptr;
   }
-  char upper[256];
-  for (size_t i = 0; i <= len; ++i) upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
-  return std::fopen(upper, mode);
+  return std::fopen(clib_upper_copy(name).c_str(), mode);
 }
 
 uint32_t file_size(const char* name) {

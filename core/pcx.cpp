@@ -1,9 +1,9 @@
 #include "core/pcx.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
+#include "core/clib.h"
 #include "core/console.h"
 #include "core/files.h"
 #include "core/video.h"
@@ -109,12 +109,7 @@ bool pcx_write_picture(const char* name, const uint8_t* pixels, int width, int h
   g_file = nullptr;
   if (g_failed) {
     // A half-written file would be taken as an existing shot by the next name choice.
-    char upper[256];
-    size_t n = std::strlen(name);
-    if (n >= sizeof upper) n = sizeof upper - 1;
-    for (size_t i = 0; i < n; ++i) upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
-    upper[n] = '\0';
-    std::remove(upper);
+    std::remove(clib_upper_copy(name).c_str());
     con_printf("[Vrumm.Pcx] Could not write %s\n", name);
     return false;
   }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/clib.h"
 #include "core/font.h"
 #include "core/keyboard.h"
 #include "core/palette.h"
@@ -38,12 +39,6 @@ const char* const kTrackNames[kBrowserTracks] = {
     "Toxic Dump", "Borneo"};
 
 const char* const kCarNames[kCarModels] = {"Vagabond", "Dervish", "Sentinel", "Shrieker", "Wraith", "Deliverator"};
-
-std::string upper(const char* s) {
-  std::string out = s;
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 void small_text(const std::string& s, int x, int y) { font_draw(kSmallFont, s.c_str(), x, y); }
 
@@ -151,7 +146,7 @@ void hof_insert(HallOfFameRow rows[kHallRows], int place, const char* name, int3
 std::string hof_display_name(const char (&field)[12]) {
   char buffer[13] = {};
   std::memcpy(buffer, field, 12);
-  return upper(buffer);
+  return clib_upper_copy(buffer);
 }
 
 const char* hof_difficulty_name(int32_t difficulty) {
@@ -186,7 +181,7 @@ void trackrec_show(int track) {
   for (int k = 0; k < kCarModels; ++k) {
     const TrackRecordRec& rec = TrackRecordTable[k][track];
     int y = 208 + 22 * k;
-    small_text(upper(trackrec_car_name(k)), 228, y);
+    small_text(clib_upper_copy(trackrec_car_name(k)), 228, y);
     small_text(hof_display_name(rec.holder), 360, y);
     small_text(trackrec_time_text(rec.minutes, rec.seconds, rec.hundredths), 514, y);
   }
