@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> kDummyDrivers = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+// These walks play whole cut-scenes and the preview, so they get more time.
+constexpr int kSlowRun = 120;
 
 // A key held for four ticks, so that a loop reading one key per frame sees it.
 std::string key(int tick, const char* name) {
@@ -31,12 +32,6 @@ std::string exit_walk(int from) {
   return s;
 }
 
-ProcessResult run_harness(const fs::path& dir, const std::string& script) {
-  fs::path script_path = dir / "script.txt";
-  std::ofstream(script_path) << script;
-  return run_process(VRUMM_HARNESS_EXE, {script_path.string()}, dir, kDummyDrivers, 120);
-}
-
 size_t count(const std::string& text, const std::string& what) {
   size_t n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -44,28 +39,8 @@ size_t count(const std::string& text, const std::string& what) {
 }
 
 bool read_config(const fs::path& dir) {
-  std::ifstream in(dir / "RW.CFG", std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes = read_file(dir / "RW.CFG");
   return cfg_read_image(bytes.data(), static_cast<uint32_t>(bytes.size()));
-}
-
-// Pixels of a 640x480 PCX screenshot (our own reader).
-std::vector<uint8_t> read_pcx(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<uint8_t> px;
-  if (d.size() < 128 + 769) return px;
-  size_t i = 128;
-  while (px.size() < 640u * 480u && i < d.size() - 769) {
-    uint8_t b = d[i++];
-    if (b >= 0xC0) {
-      uint8_t v = d[i++];
-      px.insert(px.end(), b & 0x3F, v);
-    } else {
-      px.push_back(b);
-    }
-  }
-  return px;
 }
 
 // How many pixels of rows y0..y1 show the glowing title colours (16..31).
@@ -80,13 +55,13 @@ TEST(Cutscene, IntroPlaysAtStartUpAndAKeySkipsIt) {
   TempDir dir;
   copy_data_set(dir.path());
   // Left alone, the intro runs to its end (under 500 ticks) before the start screen.
-  ProcessResult whole = run_harness(dir.path(), key(800, "Return") + exit_walk(1300));
+  ProcessResult whole = run_harness(dir.path(), key(800, "Return") + exit_walk(1300), kSlowRun);
   ASSERT_EQ(whole.status, 0) << whole.output;
   EXPECT_NE(whole.output.find("[Vrumm.CINEM] HAF: ANIM/sanim.haf\n"), std::string::npos) << whole.output;
   EXPECT_NE(whole.output.find("[Vrumm.CINEM] Frames: "), std::string::npos);
   EXPECT_NE(whole.output.find("[Vrumm.CINEM] Real playing time: "), std::string::npos) << whole.output;
 
-  ProcessResult skipped = run_harness(dir.path(), kSkipIntroAndStart + exit_walk(600));
+  ProcessResult skipped = run_harness(dir.path(), kSkipIntroAndStart + exit_walk(600), kSlowRun);
   ASSERT_EQ(skipped.status, 0) << skipped.output;
   EXPECT_NE(skipped.output.find("[Vrumm.CINEM] HAF: ANIM/sanim.haf\n"), std::string::npos);
   EXPECT_EQ(skipped.output.find("Real playing time"), std::string::npos) << skipped.output;
@@ -100,7 +75,7 @@ TEST(Configure, MusicVolumeReachesTheConfigurationFileOnEsc) {
                        key(800, "Down") + key(860, "Down") + key(920, "Return") + key(1000, "Return") +
                        key(1080, "Right") + key(1120, "Right") + key(1160, "Right") + key(1220, "Return") +
                        key(1300, "Escape") + exit_walk(1400);
-  ProcessResult r = run_harness(dir.path(), script);
+  ProcessResult r = run_harness(dir.path(), script, kSlowRun);
   ASSERT_EQ(r.status, 0) << r.output;
   ASSERT_TRUE(read_config(dir.path()));
   EXPECT_EQ(ConfigVolumes.music, 70 * 512);
@@ -117,10 +92,10 @@ TEST(HallOfFame, HallAndRecordsOpenAndClose) {
                        key(800, "Down") + key(860, "Down") + key(920, "Down") + key(980, "Return") +
                        "1150 press F12\n" + key(1360, "Left") + key(1420, "Right") +
                        "1500 press F12\n" + key(1560, "Escape") + exit_walk(1800);
-  ProcessResult r = run_harness(dir.path(), script);
+  ProcessResult r = run_harness(dir.path(), script, kSlowRun);
   ASSERT_EQ(r.status, 0) << r.output;
-  std::vector<uint8_t> hall = read_pcx(dir.path() / "HS-PIC00.PCX");
-  std::vector<uint8_t> records = read_pcx(dir.path() / "HS-PIC02.PCX");
+  std::vector<uint8_t> hall = read_pcx(dir.path() / "HS-PIC00.PCX").pixels;
+  std::vector<uint8_t> records = read_pcx(dir.path() / "HS-PIC02.PCX").pixels;
   ASSERT_EQ(hall.size(), 640u * 480u);
   ASSERT_EQ(records.size(), 640u * 480u);
   // The hall-of-fame title stands at rows 84-137, the records title at rows 92-107.
@@ -138,7 +113,7 @@ TEST(Preview, StartsAfterTheIdleTimeAndEndsOnAKey) {
   std::string script = kSkipIntroAndStart;
   for (int t = 10800; t <= 11800; t += 200) script += key(t, "Escape");
   script += exit_walk(12400);
-  ProcessResult r = run_harness(dir.path(), script);
+  ProcessResult r = run_harness(dir.path(), script, kSlowRun);
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(count(r.output, "[Vrumm.CINEM] HAF: ANIM/sanim.haf\n"), 2u) << r.output;
 }

@@ -17,51 +17,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> kDummyDrivers = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-
 // Ticks: a key skips the intro, another ends the start screen; the menu is up
 // some 80 ticks later.
 const char* const kSkipStart = "200 press Escape\n300 press Return\n";
 // From the main menu: Esc to "Exit To DOS", Enter, Left to "yes", Enter.
 const char* const kExit = "600 press Escape\n660 press Return\n720 press Left\n780 press Return\n";
 
-ProcessResult run_harness(const fs::path& dir, const std::string& script) {
-  fs::path script_path = dir / "script.txt";
-  std::ofstream(script_path) << script;
-  return run_process(VRUMM_HARNESS_EXE, {script_path.string()}, dir, kDummyDrivers);
-}
-
 int32_t run_count(const fs::path& dir) {
-  std::ifstream in(dir / "RW.CFG", std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes = read_file(dir / "RW.CFG");
   EXPECT_TRUE(cfg_read_image(bytes.data(), static_cast<uint32_t>(bytes.size())));
   return RunCount;
-}
-
-struct Pcx {
-  int width = 0, height = 0;
-  std::vector<uint8_t> pixels;
-};
-
-// A reader of our own, independent of the game's writer.
-Pcx read_pcx(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  Pcx p;
-  if (d.size() < 128 + 769) return p;
-  p.width = (d[8] | d[9] << 8) + 1;
-  p.height = (d[10] | d[11] << 8) + 1;
-  size_t i = 128, want = static_cast<size_t>(p.width) * p.height;
-  while (p.pixels.size() < want && i < d.size() - 769) {
-    uint8_t b = d[i++];
-    if (b >= 0xC0) {
-      uint8_t v = d[i++];
-      p.pixels.insert(p.pixels.end(), b & 0x3F, v);
-    } else {
-      p.pixels.push_back(b);
-    }
-  }
-  return p;
 }
 
 TEST(MenuWalk, ExitToDosWithYesEndsCleanly) {
@@ -128,7 +93,7 @@ TEST(MenuWalk, F12WritesTheMenuScreen) {
   EXPECT_TRUE(fs::exists(dir.path() / "HS-PIC00.PCX"));
   EXPECT_TRUE(fs::exists(dir.path() / "HS-PIC01.PCX"));
   EXPECT_FALSE(fs::exists(dir.path() / "HS-PIC02.PCX"));
-  Pcx shot = read_pcx(dir.path() / "HS-PIC00.PCX");
+  PcxPicture shot = read_pcx(dir.path() / "HS-PIC00.PCX");
   ASSERT_EQ(shot.width, 640);
   ASSERT_EQ(shot.height, 480);
   ASSERT_EQ(shot.pixels.size(), 640u * 480u);

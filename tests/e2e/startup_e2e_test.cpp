@@ -10,19 +10,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> kDummyDrivers = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-
 ProcessResult run_game(const fs::path& dir) { return run_process(VRUMM_GAME_EXE, {}, dir, kDummyDrivers); }
 
 // Skips the intro and the start screen, then leaves through "Exit To DOS".
 const char* const kQuitFromMenu =
     "200 press Escape\n300 press Return\n600 press Escape\n660 press Return\n720 press Left\n780 press Return\n";
-
-ProcessResult run_harness(const fs::path& dir, const std::string& script) {
-  fs::path script_path = dir / "script.txt";
-  std::ofstream(script_path) << script;
-  return run_process(VRUMM_HARNESS_EXE, {script_path.string()}, dir, kDummyDrivers);
-}
 
 TEST(Startup, MissingCdromIniEndsWith112) {
   TempDir dir;

@@ -160,3 +160,30 @@ std::vector<uint8_t> assemble_codes(const std::vector<std::pair<unsigned, unsign
   if (fill) out.push_back(static_cast<uint8_t>(acc));
   return out;
 }
+
+const std::vector<std::string> kDummyDrivers = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+
+ProcessResult run_harness(const fs::path& dir, const std::string& script, int timeout_s) {
+  fs::path script_path = dir / "script.txt";
+  std::ofstream(script_path) << script;
+  return run_process(VRUMM_HARNESS_EXE, {script_path.string()}, dir, kDummyDrivers, timeout_s);
+}
+
+PcxPicture read_pcx(const fs::path& path) {
+  std::vector<uint8_t> d = read_file(path);
+  PcxPicture p;
+  if (d.size() < 128 + 769) return p;
+  p.width = (d[8] | d[9] << 8) + 1;
+  p.height = (d[10] | d[11] << 8) + 1;
+  size_t i = 128, want = static_cast<size_t>(p.width) * p.height;
+  while (p.pixels.size() < want && i < d.size() - 769) {
+    uint8_t b = d[i++];
+    if (b >= 0xC0) {
+      uint8_t v = d[i++];
+      p.pixels.insert(p.pixels.end(), b & 0x3F, v);
+    } else {
+      p.pixels.push_back(b);
+    }
+  }
+  return p;
+}

@@ -68,6 +68,13 @@ struct ProcessResult {
   std::string output;  // standard output and standard error
 };
 
+// SDL's dummy video and audio drivers, for child processes of the tests.
+extern const std::vector<std::string> kDummyDrivers;
+
+// Runs the integration harness in `dir` with a key script (written to
+// dir/script.txt); see tests/harness for the script's lines.
+ProcessResult run_harness(const std::filesystem::path& dir, const std::string& script, int timeout_s = 60);
+
 // Runs an executable in `cwd` with extra environment entries ("NAME=value"),
 // killing it after `timeout_s` seconds.
 ProcessResult run_process(const std::string& exe, const std::vector<std::string>& args,
@@ -76,6 +83,14 @@ ProcessResult run_process(const std::string& exe, const std::vector<std::string>
 
 // The whole contents of a file (empty when it cannot be read).
 std::vector<uint8_t> read_file(const std::filesystem::path& path);
+
+// A screenshot's size and pixels, decoded by a reader of the tests' own,
+// independent of the game's writer (empty when the file is too short).
+struct PcxPicture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;
+};
+PcxPicture read_pcx(const std::filesystem::path& path);
 
 // Fixture for tests that need the screens: SDL video on the dummy driver and
 // the window and surfaces, set up once for the suite.
