@@ -2,7 +2,6 @@
 // 640x480 BPK picture with a 768-byte palette of its own), the cut-scene
 // surround "FRAMES.BPK", and the track-records bar of the menu palette.
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -107,10 +106,8 @@ void burst(Canvas& c, int cx, int cy, int r) {
 std::vector<uint8_t> picture(const Canvas& c) { return c.pixels(); }
 
 void add_slide(bpa_format::Writer& menu, const std::string& base, const Palette& p, const Canvas& c) {
-  std::string upper = base;
-  for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  if (!menu.contains(upper + ".PAL")) menu.add(upper + ".PAL", p.rgb);
-  if (!menu.contains(upper + ".BPK")) add_bpk(menu, base + ".bpk", picture(c));
+  add_raw(menu, base + ".pal", p.rgb, 768);
+  add_bpk(menu, base + ".bpk", picture(c));
 }
 
 // --- the five slides ----------------------------------------------------------------
@@ -293,7 +290,7 @@ Canvas records_bar() {
 
 void gen_slides(DataSet& ds) {
   bpa_format::Writer& menu = ds.archives["MENU.BPA"];
-  if (!menu.contains("FRAMES.BPK")) add_bpk(menu, "FRAMES.BPK", frames_surround());
+  add_bpk(menu, "FRAMES.BPK", frames_surround());
 
   slide_race(menu);
   slide_weapons(menu);

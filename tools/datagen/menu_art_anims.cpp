@@ -139,7 +139,6 @@ void add_shop_animations(bpa_format::Writer& menu) {
   using namespace menu_frames;
   for (int row = 0; row < kAnimationCount; ++row) {
     const PackedAnimation& a = kAnimations[row];
-    if (menu.contains(a.entry)) continue;
     Bytes block;
     for (int f = 0; f < a.frames; ++f) {
       Canvas frame = frame_of(row, f);

@@ -164,7 +164,7 @@ Bytes computer_car_colours() {
 }  // namespace
 
 void add_menu_panels(bpa_format::Writer& menu) {
-  if (!menu.contains("CARCOL.PAL")) add_raw(menu, "carcol.pal", computer_car_colours(), 768);
+  add_raw(menu, "carcol.pal", computer_car_colours(), 768);
   // Set A: results, standings and race classes.
   add_panel(menu, "rank1c.bpk", 20844, 0, "STANDINGS");
   add_panel(menu, "resupok1.bpk", 104992, 0, "RACE RESULTS");

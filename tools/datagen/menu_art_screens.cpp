@@ -2,7 +2,6 @@
 // region and message area; the start screen with its own palette; and the
 // 640-wide title strips that the later screens lay over the background.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -15,9 +14,6 @@ using raster::Rgb;
 namespace menu_art {
 
 void add_unpacked(bpa_format::Writer& archive, const std::string& name, const Canvas& picture, size_t exact_size) {
-  std::string upper = name;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (archive.contains(upper)) return;
   Bytes plain = picture.pixels();
   plain.resize(exact_size, 0);
   add_bpk(archive, name, plain);
@@ -111,7 +107,7 @@ void start_screen(bpa_format::Writer& menu) {
       if (glyphs.get(x, y)) c.set((W - w) / 2 + x, 90 + y, static_cast<uint8_t>(127 - y * 28 / 83));
   c.text_centered(W / 2, 200, "CAR COMBAT RACING", 3, 170);
   c.text_centered(W / 2, 228, "PRESS ANY KEY", 1, 168);
-  if (!menu.contains("STARTSCR.PAL")) menu.add("STARTSCR.PAL", p.rgb);
+  add_raw(menu, "startscr.pal", p.rgb, 768);
   add_unpacked(menu, "startscr.bpk", c, W * H);
 }
 

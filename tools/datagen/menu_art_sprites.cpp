@@ -157,7 +157,7 @@ void add_menu_sprites(bpa_format::Writer& menu) {
   std::vector<Canvas> frames;
   for (int f = 0; f < 50; ++f) frames.push_back(cursor_frame(f));
   add_unpacked(menu, "cursor.bpk", stack(frames, 20, 20), 20000);
-  if (!menu.contains("15X150.BPK")) add_bpk(menu, "15x150.bpk", wipe_mask());
+  add_bpk(menu, "15x150.bpk", wipe_mask());
   add_unpacked(menu, "chatlin1.bpk", separator(), 6400);
   for (int i = 0; i < 20; ++i) {
     char name[16];
