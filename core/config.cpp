@@ -5,6 +5,7 @@
 
 #include "core/clib.h"
 #include "core/console.h"
+#include "core/durable.h"
 #include "core/files.h"
 #include "core/keyboard.h"
 #include "core/scramble.h"
@@ -25,8 +26,6 @@ int32_t RunCount = 0;
 namespace {
 
 constexpr const char* kConfigName = "rw.cfg";
-// Written beside the file and renamed over it, so a failed save leaves the old file whole.
-constexpr const char* kConfigTempName = "rw.cfg.new";
 
 constexpr uint32_t kOffMusic = 8;
 constexpr uint32_t kOffEffects = 12;
@@ -147,19 +146,6 @@ void saved_header(uint8_t out[7]) {
   uint8_t buf[7];
   if (std::fread(buf, 1, 7, f) == 7) std::memcpy(out, buf, 7);
   std::fclose(f);
-}
-
-bool write_file_replacing(const uint8_t* data, uint32_t size) {
-  FILE* f = strupr_fopen(kConfigTempName, "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(data, 1, size, f) == size;
-  ok = (std::fflush(f) == 0) && ok;
-  ok = (std::fclose(f) == 0) && ok;
-  // Both names go to disk upper-cased, like every file the game opens.
-  std::string from = clib_upper_copy(kConfigTempName), to = clib_upper_copy(kConfigName);
-  if (ok) ok = std::rename(from.c_str(), to.c_str()) == 0;
-  if (!ok) std::remove(from.c_str());
-  return ok;
 }
 
 }  // namespace
@@ -295,7 +281,9 @@ void cfg_save() {
   saved_header(header);
   uint8_t image[kConfigFileBytes];
   cfg_build_image(image, header, static_cast<uint8_t>(clib_rand() % 256));
-  if (!write_file_replacing(image, kConfigFileBytes)) con_printf("[Vrumm] Could not write rw.cfg\n");
+  // The name goes to disk upper-cased, like every file the game opens.
+  if (!durable_write_file(clib_upper_copy(kConfigName).c_str(), image, kConfigFileBytes))
+    con_printf("[Vrumm] Could not write rw.cfg\n");
 }
 
 int cfg_difficulty() { return (Difficulty >= 0 && Difficulty <= 2) ? Difficulty : 1; }

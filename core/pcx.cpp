@@ -2,23 +2,24 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/clib.h"
 #include "core/console.h"
+#include "core/durable.h"
 #include "core/files.h"
 #include "core/video.h"
 #include "format/bytes.h"
 
 namespace {
 
-FILE* g_file = nullptr;
-bool g_failed = false;  // any write to the open file failed
+// The picture being written: composed in memory and written to disk whole,
+// so a failure never leaves a cut-off file that the next name choice would skip.
+std::vector<uint8_t>* g_out = nullptr;
 
 bool put(const uint8_t* data, size_t n) {
-  if (!g_file || std::fwrite(data, 1, n, g_file) != n) {
-    g_failed = true;
-    return false;
-  }
+  if (!g_out) return false;
+  g_out->insert(g_out->end(), data, data + n);
   return true;
 }
 
@@ -92,10 +93,10 @@ void pcx_choose_name(char out[13]) {
 }
 
 bool pcx_write_picture(const char* name, const uint8_t* pixels, int width, int height, int pitch) {
-  if (!pixels || g_file) return false;
-  g_file = strupr_fopen(name, "wb");
-  if (!g_file) return false;
-  g_failed = false;
+  if (!name || !pixels || g_out) return false;
+  std::vector<uint8_t> out;
+  out.reserve(kPcxHeaderBytes + static_cast<size_t>(width) * height + 769);
+  g_out = &out;
   PcxHeader header;
   pcx_header_fill(&header, width, height);
   put(header.bytes, sizeof header.bytes);
@@ -105,11 +106,8 @@ bool pcx_write_picture(const char* name, const uint8_t* pixels, int width, int h
   uint8_t palette[768];
   for (int i = 0; i < 256; ++i) pcx_palette_entry(palette + i * 3, i);
   put(palette, sizeof palette);
-  if (std::fclose(g_file) != 0) g_failed = true;
-  g_file = nullptr;
-  if (g_failed) {
-    // A half-written file would be taken as an existing shot by the next name choice.
-    std::remove(clib_upper_copy(name).c_str());
+  g_out = nullptr;
+  if (!durable_write_file(clib_upper_copy(name).c_str(), out.data(), out.size())) {
     con_printf("[Vrumm.Pcx] Could not write %s\n", name);
     return false;
   }

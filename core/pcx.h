@@ -19,10 +19,10 @@ void pcx_choose_name(char out[13]);
 // Writes the current 640x480 DrawTarget as the next free screenshot.
 void pcx_save_screenshot();
 // Writes a whole PCX file of an 8-bit picture with the current screen palette.
-// A file whose writing fails is removed; returns whether it was written.
+// A failed write leaves any old file of that name as it was; returns whether it was written.
 bool pcx_write_picture(const char* name, const uint8_t* pixels, int width, int height, int pitch);
 
-// Writers into the one open screenshot file.
+// Writers into the one screenshot being written (they write nothing outside pcx_write_picture).
 int pcx_write_row(const uint8_t* row, int length);
 int pcx_rle_encode_row(const uint8_t* row, int length);
 int pcx_write_run(uint8_t value, int count);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,6 +66,23 @@ TempDir::~TempDir() {
 
 ScopedCwd::ScopedCwd(const fs::path& dir) : old_(fs::current_path()) { fs::current_path(dir); }
 ScopedCwd::~ScopedCwd() { fs::current_path(old_); }
+
+ScopedFileSizeLimit::ScopedFileSizeLimit(size_t bytes) {
+  rlimit lim{};
+  getrlimit(RLIMIT_FSIZE, &lim);
+  old_soft_ = lim.rlim_cur;
+  old_handler_ = signal(SIGXFSZ, SIG_IGN);
+  lim.rlim_cur = bytes;
+  if (setrlimit(RLIMIT_FSIZE, &lim) != 0) throw std::runtime_error("cannot limit the file size");
+}
+
+ScopedFileSizeLimit::~ScopedFileSizeLimit() {
+  rlimit lim{};
+  getrlimit(RLIMIT_FSIZE, &lim);
+  lim.rlim_cur = old_soft_;
+  setrlimit(RLIMIT_FSIZE, &lim);
+  signal(SIGXFSZ, old_handler_);
+}
 
 fs::path data_set_dir() { return VRUMM_DATA_DIR; }
 

@@ -63,6 +63,20 @@ class ScopedCwd {
 void copy_data_set(const std::filesystem::path& dir);
 std::filesystem::path data_set_dir();
 
+// Caps the size of any file this process writes (a full disk, as a write sees
+// it) for the lifetime of the object; the signal of an oversized write is ignored.
+class ScopedFileSizeLimit {
+ public:
+  explicit ScopedFileSizeLimit(size_t bytes);
+  ~ScopedFileSizeLimit();
+  ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+  ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+ private:
+  unsigned long old_soft_;
+  void (*old_handler_)(int);
+};
+
 struct ProcessResult {
   int status;          // exit status, or 128 + signal
   std::string output;  // standard output and standard error

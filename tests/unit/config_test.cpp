@@ -81,7 +81,6 @@ TEST_F(ConfigTest, FirstRunWritesTheDefaults) {
   const int pad[7] = {5, 4, 1, 2, 6, 7, 8};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(i32_at(im, 2910 + 4 * i), pad[i]);
   EXPECT_EQ(i32_at(im, 2938), 1);
-  EXPECT_FALSE(fs::exists(dir.path() / "RW.CFG.NEW"));
 }
 
 TEST_F(ConfigTest, HeaderSurvivesEverySave) {
@@ -218,18 +217,21 @@ TEST_F(ConfigTest, OutOfRangeValuesAreKeptButIndexSafely) {
 TEST_F(ConfigTest, FailedSaveKeepsTheOldFile) {
   cfg_load();
   Bytes before = read_file(cfg);
-  // The temporary file cannot be created where a directory of its name stands.
-  fs::create_directory(dir.path() / "RW.CFG.NEW");
   RunCount = 999;
-  cfg_save();
+  {
+    ScopedFileSizeLimit full(1000);
+    cfg_save();
+  }
   EXPECT_EQ(read_file(cfg), before);
   EXPECT_NE(trap.output().find("Could not write rw.cfg"), std::string::npos);
 }
 
-TEST_F(ConfigTest, UnwritableDirectoryLeavesInMemoryDefaults) {
-  fs::create_directory(dir.path() / "RW.CFG.NEW");
+TEST_F(ConfigTest, FirstRunOnAFullDiskKeepsTheDefaultsInMemory) {
   Difficulty = 0;
-  cfg_load();
+  {
+    ScopedFileSizeLimit full(1000);
+    cfg_load();
+  }
   EXPECT_EQ(Difficulty, 1);
   EXPECT_EQ(ConfigVolumes.music, 0x8000);
   EXPECT_FALSE(fs::exists(cfg));

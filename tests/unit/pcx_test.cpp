@@ -153,17 +153,23 @@ TEST_F(PcxTest, ScreenshotDecodesToTheScreen) {
   EXPECT_EQ(read_file(dir.path() / "HS-PIC02.PCX").size(), 3u);
 }
 
-TEST_F(PcxTest, FailedWriteIsRemovedAndLogged) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  fs::create_symlink("/dev/full", dir.path() / "FULL.PCX");
+TEST_F(PcxTest, FailedWriteKeepsTheOldFileAndIsLogged) {
+  {
+    std::ofstream out(dir.path() / "FULL.PCX");
+    out << "old";
+  }
   Bytes screen(640 * 480, 3);
-  EXPECT_FALSE(pcx_write_picture("full.pcx", screen.data(), 640, 480, 640));
-  EXPECT_FALSE(fs::exists(fs::symlink_status(dir.path() / "FULL.PCX")));
+  {
+    ScopedFileSizeLimit full(1000);
+    EXPECT_FALSE(pcx_write_picture("full.pcx", screen.data(), 640, 480, 640));
+  }
+  EXPECT_EQ(read_file(dir.path() / "FULL.PCX"), (Bytes{'o', 'l', 'd'}));
   EXPECT_NE(trap.output().find("full.pcx"), std::string::npos);
-  // The next shot takes the name again rather than skipping a corrupt file.
+  // Nothing half-written stands in the way of the next shot's name.
   char name[13];
   pcx_choose_name(name);
   EXPECT_STREQ(name, "HS-PIC00.PCX");
+  EXPECT_TRUE(pcx_write_picture("full.pcx", screen.data(), 640, 480, 640));
 }
 
 }  // namespace

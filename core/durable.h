@@ -1,0 +1,13 @@
+// The one way the game writes a file: the new contents reach the disk whole or
+// the old file stays as it was, even across a crash or a power cut.
+#pragma once
+#include <cstddef>
+
+// Writes `size` bytes to `path` through a fresh temporary file in the same
+// directory (created exclusively, never through a symbolic link), synced to
+// disk and renamed over `path`, then syncs the directory. On any failure
+// before the rename the temporary file is removed, the old file is left byte
+// for byte, a console line names the step that failed, and the result is
+// false. A failure of the last directory sync is reported the same way,
+// although the new contents are then already in place.
+bool durable_write_file(const char* path, const void* data, size_t size);
