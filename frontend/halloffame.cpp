@@ -18,6 +18,7 @@
 #include "frontend/transitions.h"
 #include "frontend/widgets.h"
 #include "net/transport.h"
+#include "race/track_tables.h"
 #include "sound/control.h"
 
 const int kTrackPickOrder[kBrowserTracks] = {0, 7, 5, 3, 4, 2, 8, 1, 6, 9, 16, 14, 12, 13, 11, 17, 10, 15};
@@ -32,11 +33,6 @@ constexpr int kSnapshotW = 128, kSnapshotShownRows = 98;
 constexpr int32_t kHallMusicPosition = 0x5100;  // order 81, row 0
 
 const char* const kDifficultyNames[3] = {"SPEED MAKES ME DIZZY", "I LIVE TO RIDE", "PETROL IN MY VEINS"};
-
-const char* const kTrackNames[kBrowserTracks] = {
-    "Suburbia", "Downtown",  "Utopia",  "Rock Zone",     "Snake Alley", "Oasis",     "Velodrome", "Holocaust",
-    "Bogota",   "West End",  "Newark",  "Complex",       "Hell Mountain", "Desert Run", "Palm Side", "Eidolon",
-    "Toxic Dump", "Borneo"};
 
 const char* const kCarNames[kCarModels] = {"Vagabond", "Dervish", "Sentinel", "Shrieker", "Wraith", "Deliverator"};
 
@@ -165,10 +161,6 @@ int trackrec_step(int position, int step) {
   return p < 0 ? p + kBrowserTracks : p;
 }
 
-const char* trackrec_track_name(int track) {
-  return track >= 0 && track < kBrowserTracks ? kTrackNames[track] : "";
-}
-
 const char* trackrec_car_name(int model) { return model >= 0 && model < kCarModels ? kCarNames[model] : ""; }
 
 void trackrec_show(int track) {
@@ -176,7 +168,7 @@ void trackrec_show(int track) {
   gfx_restore(225, 133, 605 - 225 + 1, 161 - 133 + 1);
   gfx_restore(224, 206, 591 - 224 + 1, 335 - 206 + 1);
   gfx_sprite(menu_res("recobar.bpk"), kMenuW, 0, 132, kMenuW, 68, true);
-  const char* name = trackrec_track_name(track);
+  const char* name = track_name(track);
   font_draw(0x301, name, 413 - font_text_half_width_big(name), 136);
   for (int k = 0; k < kCarModels; ++k) {
     const TrackRecordRec& rec = TrackRecordTable[k][track];

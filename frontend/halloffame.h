@@ -33,6 +33,5 @@ const char* hof_difficulty_name(int32_t difficulty);
 std::string trackrec_time_text(int32_t minutes, int32_t seconds, int32_t hundredths);
 // The browser position after one step of -1 or +1, wrapping over 0..17.
 int trackrec_step(int position, int step);
-// Names the records screen shows.
-const char* trackrec_track_name(int track);
+// The car names the records screen shows.
 const char* trackrec_car_name(int model);

@@ -96,10 +96,7 @@ TEST(TrackRecords, BrowserWrapsOverTheEighteenTracks) {
   for (bool s : seen) EXPECT_TRUE(s);
 }
 
-TEST(TrackRecords, Names) {
-  EXPECT_STREQ(trackrec_track_name(0), "Suburbia");
-  EXPECT_STREQ(trackrec_track_name(17), "Borneo");
-  EXPECT_STREQ(trackrec_track_name(18), "");
+TEST(TrackRecords, CarNames) {
   EXPECT_STREQ(trackrec_car_name(5), "Deliverator");
   EXPECT_STREQ(trackrec_car_name(6), "");
 }

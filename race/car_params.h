@@ -1,0 +1,37 @@
+// The cars' driving constants: the performance tables by row (difficulty 0..2,
+// 3 for the local player), model and upgrade level; building each car's
+// parameters from its race entry at the start, and writing the results back.
+#pragma once
+#include <cstdint>
+
+inline constexpr int kPerfRows = 4;
+inline constexpr int kUpgradeLevels = 5;
+
+extern const float CarTopSpeedTable[kPerfRows][6][kUpgradeLevels];
+extern const float CarGripTable[kPerfRows][6][kUpgradeLevels];
+extern const float CarSteerTable[kPerfRows][6];
+extern const int32_t CarArmourBaseTable[kPerfRows][6];
+extern const int32_t CarArmourLevelTable[kPerfRows][kUpgradeLevels];
+extern const float CarSizeTable[6];
+
+// The highest engine, tyre and armour level each model 0..5 can take.
+struct ModelLevels {
+  int32_t engine, tyre, armour;
+};
+extern const ModelLevels RaceModelLevels[6];
+
+// The driver whose armour the race makes stronger.
+inline constexpr char kArmouredDriver[] = "BUZZ KRANK";
+
+// Brings every field of the four entries that indexes a table or bounds a
+// count into its range, and terminates the names. The final opponent's car is
+// kept only as car 0 of a single-player race; elsewhere it becomes model 5.
+void race_check_entries();
+// The table row of a model: the final opponent's car reads model 5's cells
+// before its own values replace them.
+int race_table_model(int32_t model);
+// A car's armour from its table armour (base + level): the local car's bonus,
+// then the armoured driver's factor, then the cap.
+int32_t race_car_armour(int32_t table_armour, bool local, const char* name);
+void race_build_car_params();
+void race_store_results();
