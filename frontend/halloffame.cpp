@@ -1,9 +1,13 @@
 #include "frontend/halloffame.h"
 
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 
+#include "career/catalogue.h"
+#include "career/licence.h"
+#include "career/roster.h"
 #include "core/clib.h"
 #include "core/font.h"
 #include "core/keyboard.h"
@@ -31,10 +35,6 @@ constexpr int kSmallFont = 0x503;
 constexpr int kArrowW = 16, kArrowH = 84;
 constexpr int kSnapshotW = 128, kSnapshotShownRows = 98;
 constexpr int32_t kHallMusicPosition = 0x5100;  // order 81, row 0
-
-const char* const kDifficultyNames[3] = {"SPEED MAKES ME DIZZY", "I LIVE TO RIDE", "PETROL IN MY VEINS"};
-
-const char* const kCarNames[kCarModels] = {"Vagabond", "Dervish", "Sentinel", "Shrieker", "Wraith", "Deliverator"};
 
 void small_text(const std::string& s, int x, int y) { font_draw(kSmallFont, s.c_str(), x, y); }
 
@@ -146,7 +146,10 @@ std::string hof_display_name(const char (&field)[12]) {
 }
 
 const char* hof_difficulty_name(int32_t difficulty) {
-  return kDifficultyNames[difficulty < 0 ? 0 : difficulty > 2 ? 2 : difficulty];
+  static const std::array<std::string, 3> kUpper = {clib_upper_copy(difficulty_name(0)),
+                                                    clib_upper_copy(difficulty_name(1)),
+                                                    clib_upper_copy(difficulty_name(2))};
+  return kUpper[static_cast<size_t>(difficulty < 0 ? 0 : difficulty > 2 ? 2 : difficulty)].c_str();
 }
 
 std::string trackrec_time_text(int32_t minutes, int32_t seconds, int32_t hundredths) {
@@ -161,7 +164,6 @@ int trackrec_step(int position, int step) {
   return p < 0 ? p + kBrowserTracks : p;
 }
 
-const char* trackrec_car_name(int model) { return model >= 0 && model < kCarModels ? kCarNames[model] : ""; }
 
 void trackrec_show(int track) {
   if (track < 0 || track >= kRecordTracks) return;
@@ -173,21 +175,22 @@ void trackrec_show(int track) {
   for (int k = 0; k < kCarModels; ++k) {
     const TrackRecordRec& rec = TrackRecordTable[k][track];
     int y = 208 + 22 * k;
-    small_text(clib_upper_copy(trackrec_car_name(k)), 228, y);
+    small_text(clib_upper_copy(car_model_name(k)), 228, y);
     small_text(hof_display_name(rec.holder), 360, y);
     small_text(trackrec_time_text(rec.minutes, rec.seconds, rec.hundredths), 514, y);
   }
 }
 
-void hof_enter_and_show(const char* name, int32_t races) {
+void hof_enter_and_show() {
+  const DriverRecord& me = career_player();
   if (DrawTarget && MenuBackground && DrawTarget != MenuBackground)
     std::memcpy(DrawTarget, MenuBackground, kMenuBufferBytes);
   menu_restore_box(0, 371, 639, 109);
   menu_draw_messages();
   draw_title();
-  int place = hof_place_for(HallOfFame, races);
+  int place = hof_place_for(HallOfFame, me.races_driven);
   if (place >= 0) {
-    hof_insert(HallOfFame, place, name, races, cfg_difficulty());
+    hof_insert(HallOfFame, place, me.name, me.races_driven, cfg_difficulty());
     menu_draw_frame_small(17, 138 + 22 * place, 603, 24);
     cfg_save();
   }

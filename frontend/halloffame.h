@@ -12,10 +12,11 @@ extern const int kTrackPickOrder[kBrowserTracks];
 
 // "See Hall Of Fame": the hall of fame, then the track-record browser.
 void hof_show();
-// The end of a career: enters the player (name, races driven) when the career
-// qualifies, saves at once, shows the table and waits for a key. The caller
-// puts its closing lines into the message log first.
-void hof_enter_and_show(const char* name, int32_t races);
+// The end of a career: enters the player's driver record (name, races driven)
+// with the current difficulty when the career qualifies, saves at once, shows
+// the table and waits for a key. The caller puts its closing lines into the
+// message log first.
+void hof_enter_and_show();
 // Draws the records of one track id into the DrawTarget.
 void trackrec_show(int track);
 
@@ -33,5 +34,3 @@ const char* hof_difficulty_name(int32_t difficulty);
 std::string trackrec_time_text(int32_t minutes, int32_t seconds, int32_t hundredths);
 // The browser position after one step of -1 or +1, wrapping over 0..17.
 int trackrec_step(int position, int step);
-// The car names the records screen shows.
-const char* trackrec_car_name(int model);

@@ -69,17 +69,14 @@ void mp_fade(bool out) {
 void start_new_career_accepted() {
   menu_apply_event(MenuEvent::CareerStarted, 0);
   career_set_first_turn_flags(1);
-  career_init_roster_keep_colour();
+  career_init_roster();
   pal_restore_full();
   race_set_first_race();
 }
 
 void end_current_game() {
-  menu_apply_event(MenuEvent::CareerEnded, 0);
-  career_set_first_turn_flags(0);
-  career_init_roster();
+  career_reset_new_game();
   pal_restore_full();
-  race_set_first_race();
 }
 
 void enter_hub() {

@@ -29,8 +29,7 @@ int save_load_game();  // 1 when a game was loaded
 void save_write_game();
 void postrace_run(int mode);
 void career_set_first_turn_flags(int on);  // the four one-shot flags of a new career
-void career_init_roster_keep_colour();
-void race_set_first_race();
+void race_set_first_race();  // the next race opens with the welcome board
 int career_finished_flag();
 void career_clear_finished_flag();
 void career_set_local_player_row(int row);

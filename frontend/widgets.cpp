@@ -142,6 +142,15 @@ int ui_confirm_yes_no(int x, int y, int esc_allowed, int* answer) {
   return result;
 }
 
+void ui_draw_car_frame(int model, int frame, int x, int y) {
+  if (model < 0 || model > 5) return;
+  const uint8_t* cars = ShopAnimations[4 + model];
+  if (!cars || !FrameUnpackBufferBlock) return;
+  gfx_draw_packed_96x64(x, y, frame, cars, CarRotationFrameSizes[model].data(),
+                        menu_frames::kAnimations[menu_frames::kCarRow + model].block_bytes);
+  gfx_present_rect(x, y, 96, 64);
+}
+
 void ui_input_cursor_tick(int x, int y, int text_width, int licence_mode, int card_x, int card_y) {
   mp_poll_menu_messages();
   ++g_blink;
@@ -155,12 +164,7 @@ void ui_input_cursor_tick(int x, int y, int text_width, int licence_mode, int ca
   gfx_present_rect(x + text_width, y, 20, kRowsBig);
   g_half_rate ^= 1;
   if (g_half_rate && licence_mode) {
-    if (ShopAnimations[4] && FrameUnpackBufferBlock) {
-      gfx_draw_packed_96x64(card_x + 416, card_y + 80, DealerCarFrame, ShopAnimations[4],
-                            CarRotationFrameSizes[0].data(),
-                            menu_frames::kAnimations[menu_frames::kCarRow].block_bytes);
-      gfx_present_rect(card_x + 416, card_y + 80, 96, 64);
-    }
+    ui_draw_car_frame(0, DealerCarFrame, card_x + 416, card_y + 80);
     DealerCarFrame = DealerCarFrame >= 63 ? 0 : DealerCarFrame + 1;
   }
 }

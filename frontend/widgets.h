@@ -21,6 +21,9 @@ extern TextEntryLicence TextEntryLicenceState;
 // The rotating-car frame (0-63) that the licence card's input cursor and the
 // hub's dealer animation share; a shop set load starts it again at 0.
 extern int32_t DealerCarFrame;
+// Frame `frame` (0-63) of car model `model`'s rotation (set C) drawn opaque at
+// (x, y) and copied to the screen; nothing while the set is not loaded.
+void ui_draw_car_frame(int model, int frame, int x, int y);
 
 int ui_confirm_yes_no(int x, int y, int esc_allowed, int* answer);
 int ui_text_entry(char* buffer, int x, int y, const uint8_t* allowed, int max_length, int max_width,

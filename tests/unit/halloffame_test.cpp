@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "career/catalogue.h"
 #include "frontend/halloffame.h"
 
 namespace {
@@ -97,8 +98,8 @@ TEST(TrackRecords, BrowserWrapsOverTheEighteenTracks) {
 }
 
 TEST(TrackRecords, CarNames) {
-  EXPECT_STREQ(trackrec_car_name(5), "Deliverator");
-  EXPECT_STREQ(trackrec_car_name(6), "");
+  EXPECT_STREQ(car_model_name(5), "Deliverator");
+  EXPECT_STREQ(car_model_name(6), "");
 }
 
 }  // namespace

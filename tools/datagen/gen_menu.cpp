@@ -10,4 +10,5 @@ void gen_menu(DataSet& ds) {
   menu_art::add_menu_sprites(menu);
   menu_art::add_shop_animations(menu);
   menu_art::add_menu_panels(menu);
+  menu_art::add_licence_art(menu);
 }

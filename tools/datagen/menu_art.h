@@ -30,9 +30,13 @@ inline constexpr uint8_t kWhite = 255;
 void add_unpacked(bpa_format::Writer& archive, const std::string& name, const raster::Canvas& picture,
                   size_t exact_size);
 
+// A filled arrow in a w x h box pointing 'u'p, 'd'own, 'l'eft or 'r'ight.
+raster::Canvas arrow(int w, int h, char dir, bool pressed);
+
 void add_menu_screens(bpa_format::Writer& menu);   // background, start screen, title strips
 void add_menu_sprites(bpa_format::Writer& menu);   // cursor, wipe mask, separator, faces, arrows, corners of frames
 void add_shop_animations(bpa_format::Writer& menu);  // the packed 96x64 animations
 void add_menu_panels(bpa_format::Writer& menu);    // every other picture of the four sets
+void add_licence_art(bpa_format::Writer& menu);    // the licence card and its face box
 
 }  // namespace menu_art

@@ -185,7 +185,6 @@ void add_menu_panels(bpa_format::Writer& menu) {
   add_panel(menu, "mulsbg2.bpk", 11776, 0, "MULTIPLAYER");
   // Set B.
   add_unpacked(menu, "trsnap2m.bpk", snapshots(), 301056);
-  add_panel(menu, "facesel1.bpk", 6936, 68, "FACE");
   add_panel(menu, "chattext.bpk", 30000, 0, "CHAT");
   add_panel(menu, "lic-lin1.bpk", 4380, 0, "LICENCE");
   // Set C: shop, market and dialogues.

@@ -99,20 +99,6 @@ Canvas face(int i) {
   return c;
 }
 
-// A filled arrow in a w x h box pointing up, down, left or right.
-Canvas arrow(int w, int h, char dir, bool pressed) {
-  Canvas c(w, h, static_cast<uint8_t>(pressed ? kWarm + 3 : kGrey + 3));
-  c.frame(0, 0, w, h, 1, static_cast<uint8_t>(pressed ? kWarm + 12 : kGrey + 8));
-  uint8_t ink = static_cast<uint8_t>(pressed ? kWhite : kWarm + 12);
-  int cx = w / 2, cy = h / 2;
-  int r = std::min(w, h) / 2 - 2;
-  if (dir == 'u') c.polygon({{cx, cy - r}, {cx + r * 2, cy + r}, {cx - r * 2, cy + r}}, ink);
-  if (dir == 'd') c.polygon({{cx - r * 2, cy - r}, {cx + r * 2, cy - r}, {cx, cy + r}}, ink);
-  if (dir == 'l') c.polygon({{cx - r, cy}, {cx + r, cy - r * 2}, {cx + r, cy + r * 2}}, ink);
-  if (dir == 'r') c.polygon({{cx + r, cy}, {cx - r, cy - r * 2}, {cx - r, cy + r * 2}}, ink);
-  return c;
-}
-
 // Highlight corners: an L of 24x24 in the pulse colours, opening towards the box.
 Canvas corners() {
   Canvas out(24, 96, kClear);
@@ -152,6 +138,20 @@ Canvas knob() {
 }
 
 }  // namespace
+
+// A filled arrow in a w x h box pointing up, down, left or right.
+Canvas arrow(int w, int h, char dir, bool pressed) {
+  Canvas c(w, h, static_cast<uint8_t>(pressed ? kWarm + 3 : kGrey + 3));
+  c.frame(0, 0, w, h, 1, static_cast<uint8_t>(pressed ? kWarm + 12 : kGrey + 8));
+  uint8_t ink = static_cast<uint8_t>(pressed ? kWhite : kWarm + 12);
+  int cx = w / 2, cy = h / 2;
+  int r = std::min(w, h) / 2 - 2;
+  if (dir == 'u') c.polygon({{cx, cy - r}, {cx + r * 2, cy + r}, {cx - r * 2, cy + r}}, ink);
+  if (dir == 'd') c.polygon({{cx - r * 2, cy - r}, {cx + r * 2, cy - r}, {cx, cy + r}}, ink);
+  if (dir == 'l') c.polygon({{cx - r, cy}, {cx + r, cy - r * 2}, {cx + r, cy + r * 2}}, ink);
+  if (dir == 'r') c.polygon({{cx + r, cy}, {cx - r, cy - r * 2}, {cx - r, cy + r * 2}}, ink);
+  return c;
+}
 
 void add_menu_sprites(bpa_format::Writer& menu) {
   std::vector<Canvas> frames;
