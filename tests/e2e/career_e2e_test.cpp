@@ -1,0 +1,90 @@
+// A new career through the integration harness: the licence card typed "a",
+// "C", "E", the game saved into a slot, then loaded again in a second run
+// (past a slot whose file is not a save) and saved once more.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "career/save_image.h"
+#include "core/scramble.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string press(int tick, const char* key) { return std::to_string(tick) + " press " + key + "\n"; }
+
+// Skip the intro and the start screen, then open Start Racing.
+const std::string kToStartRacing = press(200, "Escape") + press(300, "Return") + press(420, "Return");
+
+// From Start Racing: Esc to the main menu, Esc to "Exit To DOS", Enter, yes.
+std::string leave(int from) {
+  std::string s;
+  const char* keys[] = {"Escape", "Escape", "Return", "Left", "Return"};
+  for (int i = 0; i < 5; ++i) s += press(from + 60 * i, keys[i]);
+  return s;
+}
+
+SaveGame load_slot_file(const fs::path& path) {
+  std::vector<uint8_t> image = read_file(path);
+  EXPECT_EQ(image.size(), 2179u) << path;
+  image.resize(kSaveBlockBytes);
+  save_unscramble(image.data());
+  SaveGame game{};
+  EXPECT_TRUE(save_decode(image.data(), image.size(), &game)) << path;
+  return game;
+}
+
+TEST(CareerWalk, ANewCareerIsSavedAndLoadedAgain) {
+  TempDir dir;
+  copy_data_set(dir.path());
+  // Start A New Game; the name a, C, E (the last two with Shift); Enter; weapons
+  // yes; difficulty as it stands; then Save Game (four entries down), slot 0,
+  // the name "run", and close the message.
+  std::string first = kToStartRacing + press(470, "Return") + press(600, "A") + "640 down Left Shift\n" +
+                      press(650, "C") + press(670, "E") + "690 up Left Shift\n" + press(760, "Return") +
+                      press(860, "Return") + press(960, "Return");
+  for (int i = 0; i < 4; ++i) first += press(1100 + 20 * i, "Down");
+  first += press(1180, "Return") + press(1260, "Return") + press(1300, "R") + press(1320, "U") + press(1340, "N") +
+           press(1380, "Return") + press(1460, "Space") + leave(1540);
+  ProcessResult r = run_harness(dir.path(), first);
+  ASSERT_EQ(r.status, 0) << r.output;
+  SaveGame saved = load_slot_file(dir.path() / "RW.SG0");
+  EXPECT_STREQ(saved.name, "run");
+  EXPECT_EQ(saved.player_index, 19);
+  EXPECT_EQ(saved.weapons_on, 1);
+  EXPECT_EQ(saved.difficulty, 1);
+  const DriverRecord& me = saved.rows[19];
+  EXPECT_STREQ(me.name, "Ace");
+  EXPECT_EQ(me.money, 495);
+  EXPECT_EQ(me.colour, 128);
+  EXPECT_STREQ(saved.rows[0].name, "KIT RAMBLE");  // the player took face 0
+
+  // A slot whose file is no save is refused; slot 0 loads. Then Save Game into
+  // slot 1 under "x".
+  std::vector<uint8_t> junk(2179, 0x5A);
+  std::ofstream(dir.path() / "RW.SG2", std::ios::binary).write(reinterpret_cast<const char*>(junk.data()), 2179);
+  std::string second = kToStartRacing + press(470, "Down") + press(500, "Return") + press(560, "Down") +
+                       press(580, "Down") + press(600, "Return") + press(660, "Up") + press(680, "Up") +
+                       press(700, "Return") + press(780, "Space") + press(900, "Down") + press(940, "Return") +
+                       press(1000, "Down") + press(1040, "Return") + press(1100, "X") + press(1140, "Return") +
+                       press(1220, "Space") + leave(1300);
+  r = run_harness(dir.path(), second);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("RW.SG2 is not a saved game"), std::string::npos) << r.output;
+  SaveGame again = load_slot_file(dir.path() / "RW.SG1");
+  EXPECT_STREQ(again.name, "x");
+  EXPECT_EQ(again.weapons_on, saved.weapons_on);
+  EXPECT_EQ(again.difficulty, saved.difficulty);
+  for (int i = 0; i < kRosterSize; ++i) {
+    EXPECT_STREQ(again.rows[i].name, saved.rows[i].name) << i;
+    EXPECT_EQ(again.rows[i].money, saved.rows[i].money) << i;
+    EXPECT_EQ(again.rows[i].points, saved.rows[i].points) << i;
+    EXPECT_EQ(again.rows[i].engine_level, saved.rows[i].engine_level) << i;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// Fuzzes the save-slot loader: arbitrary bytes as a plain image of any size and,
+// cut or zero-padded to a save's size, as a scrambled slot file.
+// Long run: see tests/fuzz/README.md (target fuzz_save).
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "career/career_state.h"
+#include "career/catalogue.h"
+#include "career/roster.h"
+#include "career/save_image.h"
+#include "core/scramble.h"
+
+namespace {
+
+void check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+// Whatever a save held, the career it becomes is one the shop and the race can use.
+void check_career() {
+  for (const DriverRecord& r : Roster) {
+    check(strnlen(r.name, sizeof r.name) < sizeof r.name);
+    const CarSpec* spec = car_spec(r.car_model);
+    check(spec != nullptr);
+    check(r.engine_level >= 0 && r.engine_level <= spec->engine_levels);
+    check(r.tyre_level >= 0 && r.tyre_level <= spec->tyre_levels);
+    check(r.armour_level >= 0 && r.armour_level <= spec->armour_levels);
+    check(r.face >= 0 && r.face < kFaces && r.colour >= 0 && r.colour <= 255);
+    check(r.damage >= 0 && r.damage <= 100);
+  }
+  check(GameFlags.player_index >= 0 && GameFlags.player_index < kRosterSize);
+  check(MarketStock.mines <= 1 && MarketStock.spikes <= 1 && MarketStock.rocket_fuel <= 1 && MarketStock.sabotage <= 1);
+}
+
+void try_image(const uint8_t* image, size_t size) {
+  SaveGame game;
+  if (!save_decode(image, size, &game)) return;
+  char caption[kSaveNameBytes + 1];
+  save_caption_of(game.name, caption);
+  for (size_t i = 0; caption[i]; ++i) check(caption[i] >= 32 && caption[i] <= 126);
+  save_restore(game);
+  check_career();
+  // Written back and read again, the game is the same (padding after names aside).
+  static uint8_t again[kSaveBlockBytes];
+  save_encode(game, again);
+  SaveGame back;
+  check(save_decode(again, kSaveBlockBytes, &back));
+  check(back.player_index == game.player_index && back.weapons_on == game.weapons_on &&
+        back.difficulty == game.difficulty && std::strcmp(back.name, game.name) == 0);
+  for (int i = 0; i < kRosterSize; ++i) {
+    check(std::strcmp(back.rows[i].name, game.rows[i].name) == 0);
+    check(std::memcmp(&back.rows[i].damage, &game.rows[i].damage, sizeof(DriverRecord) - kDriverNameBytes) == 0);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  try_image(data, size);
+  static uint8_t image[kSaveBlockBytes];
+  std::memset(image, 0, sizeof image);
+  std::memcpy(image, data, size < sizeof image ? size : sizeof image);
+  save_unscramble(image);
+  try_image(image, sizeof image);
+  return 0;
+}
