@@ -53,7 +53,7 @@ bool sound_enabled_by_header() {
 void send_farewell(int kind, const std::string& text) {
   char payload[100] = {};
   std::strncpy(payload, text.c_str(), sizeof payload - 1);
-  mp_send_message(kind, payload, sizeof payload);
+  mp_send_message(payload, sizeof payload, static_cast<uint8_t>(kind));
 }
 
 void say_farewell_to_network() {

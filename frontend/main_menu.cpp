@@ -250,7 +250,7 @@ void menu_run_multiplayer() {
             // The payload always travels as 100 bytes: build it zero-filled.
             char payload[100] = {};
             std::strncpy(payload, line.c_str(), sizeof payload - 1);
-            mp_send_message(20, payload, 100);
+            mp_send_message(payload, 100, 20);
             menu_draw_messages();
             vesa_copy_screen();
             mp_end_netgame();

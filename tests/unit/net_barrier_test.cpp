@@ -1,0 +1,303 @@
+// The exchange barrier: its steps on hand-made records, and whole barriers of
+// two to four nodes over the tunnelling server, also while packets are lost,
+// cut short, lie about their length or claim another node's address.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+
+#include "net_rig.h"
+#include "tools/tunnel/tunnel_server.h"
+
+namespace {
+
+namespace w = ipx_wire;
+using net_rig::Use;
+
+std::vector<uint8_t> record(uint8_t start, uint8_t tag, uint8_t count, int32_t id, const std::vector<uint8_t>& payload) {
+  std::vector<uint8_t> r = {start, tag, count};
+  for (int i = 0; i < 4; ++i) r.push_back(static_cast<uint8_t>(static_cast<uint32_t>(id) >> (8 * i)));
+  r.insert(r.end(), payload.begin(), payload.end());
+  r.push_back(255);
+  return r;
+}
+
+// One node without IPX: what the step reads is put into its lobby queue by hand.
+class BarrierSteps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    net_node_select(&node_);
+    NetMode = 0;
+    ASSERT_EQ(net_init(), 1);
+    own_ = net_own_id();
+    net_reset_nodes();
+  }
+  void TearDown() override {
+    net_shutdown();
+    net_node_select(nullptr);
+  }
+  static void arrive(const std::vector<uint8_t>& bytes) {
+    for (uint8_t b : bytes) byteq_put(MpRecvQueue(), b);
+  }
+  net_rig::Log log_;
+  NetNode node_;
+  int32_t own_ = 0;
+};
+
+TEST_F(BarrierSteps, TwoNodesAgreeOnOrderAndSwapPayloads) {
+  const std::vector<uint8_t> theirs = {1, 2, 3, 4};
+  struct Case {
+    int32_t other_delta;  // the other node's id against the own one
+    int own_position;
+  };
+  for (Case c : {Case{+4, 0}, Case{-4, 1}}) {
+    SCOPED_TRACE(c.other_delta);
+    net_reset_nodes();
+    int32_t other = own_ + c.other_delta;
+    const uint8_t mine[4] = {9, 9, 9, 9};
+    arrive(record(211, 1, 1, other, theirs));
+    EXPECT_EQ(net_sync_nodes_ex(1, 2, mine, 4), 2);
+    arrive(record(197, 3, 2, other, theirs));  // another barrier's closing record
+    EXPECT_EQ(net_sync_nodes_ex(1, 2, mine, 4), 2) << "nothing closes while the other reports one node";
+    if (c.own_position == 0) {
+      arrive(record(211, 1, 2, other, theirs));
+    } else {
+      EXPECT_EQ(net_sync_nodes_ex(1, 2, mine, 4), 2);
+      arrive(record(197, 1, 2, other, theirs));
+    }
+    EXPECT_EQ(net_sync_nodes_ex(1, 2, mine, 4), 255);
+    uint8_t slots[4][4] = {};
+    uint8_t* buffers[4] = {slots[0], slots[1], slots[2], slots[3]};
+    EXPECT_EQ(net_order_nodes(4, buffers), c.own_position);
+    EXPECT_EQ(std::vector<uint8_t>(slots[1 - c.own_position], slots[1 - c.own_position] + 4), theirs);
+    EXPECT_EQ(slots[c.own_position][0], 0) << "the own slot is left alone";
+    EXPECT_TRUE(byteq_is_empty(MpRecvQueue()));
+  }
+}
+
+TEST_F(BarrierSteps, BrokenAndForeignRecordsCostOnlyThemselves) {
+  // A start byte whose end mark is not where it should be costs that byte alone.
+  std::vector<uint8_t> bytes = {211, 1};
+  std::vector<uint8_t> good = record(211, 1, 1, own_ + 1, {});
+  bytes.insert(bytes.end(), good.begin(), good.end());
+  arrive(record(211, 2, 1, own_ + 2, {}));  // another barrier's offer
+  arrive(bytes);
+  EXPECT_EQ(net_sync_nodes_ex(1, 3, nullptr, 0), 2);
+  EXPECT_EQ(node_.sync.ids[1], own_ + 1);
+
+  // A record still missing its end after 5 ms is given up the same way.
+  arrive({211, 1, 1, 0x44});
+  EXPECT_EQ(net_sync_nodes_ex(1, 3, nullptr, 0), 2);
+  EXPECT_TRUE(byteq_is_empty(MpRecvQueue()));
+  arrive(record(211, 1, 1, own_ + 3, {}));
+  EXPECT_EQ(net_sync_nodes_ex(1, 3, nullptr, 0), 3);
+}
+
+TEST_F(BarrierSteps, WantedAndPayloadLengthStayInBounds) {
+  for (int32_t id = 1; id <= 6; ++id) arrive(record(211, 5, 1, own_ + id, {}));
+  EXPECT_EQ(net_sync_nodes_ex(5, 50, nullptr, 0), 4) << "never more than four nodes";
+  net_reset_nodes();
+  EXPECT_EQ(net_sync_nodes_ex(5, 1, nullptr, 0), 1) << "a barrier waits for at least one other node";
+  std::vector<uint8_t> big(5000, 7);
+  net_reset_nodes();
+  EXPECT_EQ(net_sync_nodes_ex(5, 2, big.data(), 5000), 1);
+  uint8_t slots[4][1024];
+  uint8_t* buffers[4] = {slots[0], slots[1], slots[2], slots[3]};
+  EXPECT_EQ(net_order_nodes(5000, buffers), 0);
+}
+
+// --- Whole barriers over the tunnelling server --------------------------------
+
+enum class Trouble { None, ClosingRecordLost, Truncated, LyingLength, SpoofedSource };
+
+struct BarrierCase {
+  int nodes;
+  Trouble trouble;
+};
+
+std::string case_name(const ::testing::TestParamInfo<BarrierCase>& info) {
+  static const char* names[] = {"Clean", "ClosingRecordLost", "Truncated", "LyingLength", "SpoofedSource"};
+  return std::to_string(info.param.nodes) + "Nodes" + names[static_cast<int>(info.param.trouble)];
+}
+
+constexpr int kPayload = 108;
+constexpr uint8_t kTag = 4;
+
+struct Outcome {
+  int position = -1;
+  uint8_t slots[4][kPayload] = {};
+};
+
+// One node's barrier, as the game runs it: reset, a step every 2 ms, order.
+void run_barrier(NetNode& n, int wanted, uint8_t fill, Outcome& out) {
+  Use u(n);
+  std::vector<uint8_t> payload(kPayload, fill);
+  net_reset_nodes();
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (net_sync_nodes_ex(kTag, wanted, payload.data(), kPayload) != 255) {
+    if (std::chrono::steady_clock::now() > give_up) return;  // a hang fails the test instead
+    net_delay_ms(2);
+  }
+  uint8_t* buffers[4] = {out.slots[0], out.slots[1], out.slots[2], out.slots[3]};
+  out.position = net_order_nodes(kPayload, buffers);
+}
+
+class BarrierThreads : public ::testing::TestWithParam<BarrierCase> {
+ protected:
+  void SetUp() override {
+    tunnel::Options o;
+    o.port = 0;
+    o.ping_interval_ms = 600000;
+    o.log = false;
+    server_ = std::make_unique<tunnel::TunnelServer>(o);
+    ASSERT_TRUE(server_->start()) << server_->error();
+    for (int i = 0; i < GetParam().nodes; ++i) {
+      nodes_.push_back(std::make_unique<NetNode>());
+      Use u(*nodes_.back());
+      ipxt_set_server("127.0.0.1", server_->port());
+      NetMode = kNetModeIpx;
+      NetGameNumber = 1;
+      ASSERT_EQ(net_init(), 1);
+    }
+  }
+  void TearDown() override {
+    for (auto& n : nodes_) {
+      Use u(*n);
+      net_shutdown();
+    }
+    NetMode = 0;
+    NetGameNumber = 0;
+  }
+  const uint8_t* node_address(int i) const { return nodes_[static_cast<size_t>(i)]->tunnel.local.node; }
+
+  net_rig::Log log_;
+  std::unique_ptr<tunnel::TunnelServer> server_;
+  std::vector<std::unique_ptr<NetNode>> nodes_;
+};
+
+TEST_P(BarrierThreads, EveryNodeLeavesWithTheSameOrderAndAllPayloads) {
+  const int count = GetParam().nodes;
+  const Trouble trouble = GetParam().trouble;
+  std::atomic<int> hits{0};
+  std::mutex seen_lock;
+  std::set<std::vector<uint8_t>> seen;  // per receiving node, what was already hit
+
+  // A rogue that registered like any node, and a socket that never did.
+  net_rig::Udp rogue, stranger;
+  uint8_t rogue_node[6] = {};
+  if (trouble == Trouble::SpoofedSource) {
+    uint8_t reg[30];
+    w::write_control(reg, w::ControlPacket{});
+    rogue.send(server_->port(), {reg, reg + 30});
+    std::vector<uint8_t> reply = rogue.receive();
+    ASSERT_EQ(reply.size(), 30u);
+    std::memcpy(rogue_node, &reply[w::kDestNode], 6);
+  }
+
+  server_->set_fault_hook([&](const tunnel::Relay& r) {
+    tunnel::Fault f;
+    std::lock_guard<std::mutex> g(seen_lock);
+    std::vector<uint8_t> key(r.to_node, r.to_node + 6);
+    if (trouble == Trouble::ClosingRecordLost && r.size > 30 && r.data[30] == kSyncDone) {
+      key.push_back(kSyncDone);
+      if (seen.insert(key).second) {
+        f.action = tunnel::FaultAction::Drop;  // the first closing record to every node
+        ++hits;
+      }
+    }
+    // The nodes' own traffic is held back a little, so that bogus datagrams
+    // always reach a node before the real offers do.
+    if ((trouble == Trouble::LyingLength || trouble == Trouble::SpoofedSource) &&
+        std::memcmp(r.from_node, rogue_node, 6) != 0) {
+      f.action = tunnel::FaultAction::Delay;
+      f.delay_ms = 5;
+    }
+    if (trouble == Trouble::Truncated && r.size > 30 && r.data[30] == kSyncOffer && hits < 3 * count) {
+      f.action = tunnel::FaultAction::Truncate;
+      f.truncate_to = (hits % 2) ? 20 : r.size - 5;  // under a header, or short of its length field
+      ++hits;
+    }
+    return f;
+  });
+
+  // Bogus offers from an id smaller than every real one: a node that took one
+  // in would wait for ever for a closing record from it.
+  std::vector<uint8_t> fake_offer = record(kSyncOffer, kTag, 1, 1, std::vector<uint8_t>(kPayload, 0xEE));
+  std::atomic<bool> done{false};
+  std::thread saboteur([&] {
+    while (!done) {
+      for (int i = 0; i < count; ++i) {
+        if (trouble == Trouble::LyingLength) {
+          std::vector<uint8_t> p = net_rig::packet(0x5001, net_rig::kAll, node_address((i + 1) % count), fake_offer,
+                                                   0x5001);
+          w::put16(&p[w::kLength], static_cast<uint16_t>(p.size() + 4));
+          server_->inject(node_address(i), p);
+          w::put16(&p[w::kLength], static_cast<uint16_t>(p.size() - 1));
+          server_->inject(node_address(i), p);
+          p.resize(25);
+          server_->inject(node_address(i), p);
+          hits += 3;
+        }
+        if (trouble == Trouble::SpoofedSource) {
+          // Through the server with another node's address, and straight to a node.
+          rogue.send(server_->port(),
+                     net_rig::packet(0x5001, net_rig::kAll, node_address(i), fake_offer, 0x5001));
+          stranger.send(server_->endpoint_of(node_address(i)).port,
+                        net_rig::packet(0x5001, net_rig::kAll, rogue_node, fake_offer, 0x5001));
+          ++hits;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+  });
+  if (trouble == Trouble::LyingLength || trouble == Trouble::SpoofedSource) {
+    net_rig::wait_until([&] { return hits > 0; });  // the bogus traffic is flowing before the barrier starts
+  }
+
+  std::vector<Outcome> out(static_cast<size_t>(count));
+  std::vector<std::thread> threads;
+  for (int i = 0; i < count; ++i)
+    threads.emplace_back(run_barrier, std::ref(*nodes_.at(i)), count, static_cast<uint8_t>(0x10 + i), std::ref(out.at(i)));
+  for (auto& t : threads) t.join();
+  done = true;
+  saboteur.join();
+  server_->set_fault_hook(nullptr);  // it refers to this test's locals
+
+  // The positions follow the ids, which are all different.
+  std::vector<std::pair<int32_t, int>> by_id;
+  for (int i = 0; i < count; ++i) by_id.push_back({nodes_.at(i)->net.own_id, i});
+  std::sort(by_id.begin(), by_id.end());
+  for (int p = 0; p < count; ++p) {
+    ASSERT_EQ(out.at(by_id.at(p).second).position, p) << "node " << by_id.at(p).second;
+    if (p > 0) {
+      EXPECT_NE(by_id.at(p).first, by_id.at(p - 1).first);
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    for (int j = 0; j < count; ++j) {
+      if (i == j) continue;
+      const uint8_t* slot = out.at(i).slots[out.at(j).position];
+      EXPECT_EQ(std::vector<uint8_t>(slot, slot + kPayload), std::vector<uint8_t>(kPayload, 0x10 + j))
+          << "node " << i << " holds node " << j << "'s payload";
+    }
+  }
+  if (trouble != Trouble::None) {
+    EXPECT_GT(hits, 0) << "the trouble did happen";
+  }
+  if (trouble == Trouble::SpoofedSource) {
+    EXPECT_GT(server_->stats().dropped_spoofed, 0);
+  }
+}
+
+std::vector<BarrierCase> all_cases() {
+  std::vector<BarrierCase> v;
+  for (int n = 2; n <= 4; ++n)
+    for (Trouble t : {Trouble::None, Trouble::ClosingRecordLost, Trouble::Truncated, Trouble::LyingLength,
+                      Trouble::SpoofedSource})
+      v.push_back({n, t});
+  return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Nodes, BarrierThreads, ::testing::ValuesIn(all_cases()), case_name);
+
+}  // namespace
