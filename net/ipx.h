@@ -7,9 +7,11 @@
 #pragma once
 #include <cstdint>
 
+#include "format/ipx.h"
+
 inline constexpr int kIpxMaxSockets = 150;
 inline constexpr int kIpxMaxFragments = 2;  // room in every ECB of this program
-inline constexpr int kIpxMaxPacketSize = 1424;
+inline constexpr int kIpxMaxPacketSize = static_cast<int>(ipx_wire::kMaxPacket);
 inline constexpr uint16_t kIpxFirstDynamicSocket = 0x4002;
 inline constexpr uint16_t kIpxLastDynamicSocket = 0x7FFF;
 

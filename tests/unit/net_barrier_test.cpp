@@ -145,19 +145,11 @@ void run_barrier(NetNode& n, int wanted, uint8_t fill, Outcome& out) {
 class BarrierThreads : public ::testing::TestWithParam<BarrierCase> {
  protected:
   void SetUp() override {
-    tunnel::Options o;
-    o.port = 0;
-    o.ping_interval_ms = 600000;
-    o.log = false;
-    server_ = std::make_unique<tunnel::TunnelServer>(o);
+    server_ = std::make_unique<tunnel::TunnelServer>(net_rig::test_server());
     ASSERT_TRUE(server_->start()) << server_->error();
     for (int i = 0; i < GetParam().nodes; ++i) {
       nodes_.push_back(std::make_unique<NetNode>());
-      Use u(*nodes_.back());
-      ipxt_set_server("127.0.0.1", server_->port());
-      NetMode = kNetModeIpx;
-      NetGameNumber = 1;
-      ASSERT_EQ(net_init(), 1);
+      ASSERT_TRUE(net_rig::bring_up(*nodes_.back(), server_->port(), 1));
     }
   }
   void TearDown() override {

@@ -20,6 +20,7 @@
 #include "net/node.h"
 #include "net/transport.h"
 #include "net/tunnel.h"
+#include "tools/tunnel/tunnel_server.h"
 
 namespace net_rig {
 
@@ -135,6 +136,25 @@ inline std::vector<uint8_t> packet(uint16_t dest_socket, const uint8_t dest_node
   w::put16(&p[w::kSrcSocket], src_socket);
   std::copy(data.begin(), data.end(), p.begin() + w::kHeaderSize);
   return p;
+}
+
+// A tunnelling server for tests: a free port, quiet, pinging only when asked.
+inline tunnel::Options test_server(int ping_ms = 600000, int expire_ms = 600000) {
+  tunnel::Options o;
+  o.port = 0;
+  o.ping_interval_ms = ping_ms;
+  o.expire_ms = expire_ms;
+  o.log = false;
+  return o;
+}
+
+// Brings the transport of `n` up in IPX mode for `game` through the server on `port`.
+inline bool bring_up(NetNode& n, uint16_t port, int game) {
+  Use u(n);
+  ipxt_set_server("127.0.0.1", port);
+  NetMode = kNetModeIpx;
+  NetGameNumber = game;
+  return net_init() == 1;
 }
 
 inline constexpr uint8_t kAll[6] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};

@@ -18,11 +18,7 @@ using net_rig::wait_until;
 class TransportThreads : public ::testing::Test {
  protected:
   void SetUp() override {
-    tunnel::Options o;
-    o.port = 0;
-    o.ping_interval_ms = 600000;
-    o.log = false;
-    server_ = std::make_unique<tunnel::TunnelServer>(o);
+    server_ = std::make_unique<tunnel::TunnelServer>(net_rig::test_server());
     ASSERT_TRUE(server_->start()) << server_->error();
   }
   void TearDown() override {
@@ -33,13 +29,7 @@ class TransportThreads : public ::testing::Test {
     NetGameNumber = 0;
     NetMode = 0;
   }
-  void bring_up(NetNode& n, int game = 0) {
-    Use u(n);
-    ipxt_set_server("127.0.0.1", server_->port());
-    NetMode = kNetModeIpx;
-    NetGameNumber = game;
-    ASSERT_EQ(net_init(), 1);
-  }
+  void bring_up(NetNode& n, int game = 0) { ASSERT_TRUE(net_rig::bring_up(n, server_->port(), game)); }
   // Polls `n` until its lobby queue holds at least `count` unread bytes.
   bool receive(NetNode& n, unsigned count, int ms = 2000) {
     Use u(n);

@@ -20,14 +20,6 @@ using net_rig::Udp;
 using net_rig::Use;
 using net_rig::wait_until;
 
-tunnel::Options quiet_server() {
-  tunnel::Options o;
-  o.port = 0;
-  o.ping_interval_ms = 600000;  // pings only when a test asks
-  o.log = false;
-  return o;
-}
-
 bool connect(NetNode& n, uint16_t port) {
   Use u(n);
   ipxt_set_server("127.0.0.1", port);
@@ -61,7 +53,7 @@ class TunnelThreads : public ::testing::Test {
   }
 
   net_rig::Log log_;
-  tunnel::TunnelServer server_{quiet_server()};
+  tunnel::TunnelServer server_{net_rig::test_server()};
   NetNode a_, b_;
 };
 

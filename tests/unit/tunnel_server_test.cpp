@@ -11,15 +11,6 @@ namespace {
 namespace w = ipx_wire;
 using net_rig::Udp;
 
-tunnel::Options options(int ping_ms = 600000, int expire_ms = 600000) {
-  tunnel::Options o;
-  o.port = 0;
-  o.ping_interval_ms = ping_ms;
-  o.expire_ms = expire_ms;
-  o.log = false;
-  return o;
-}
-
 // A registered client: its socket and the node the server gave it.
 struct Client {
   Udp udp;
@@ -40,7 +31,7 @@ struct Client {
 class TunnelServerThreads : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(server_.start()) << server_.error(); }
-  tunnel::TunnelServer server_{options()};
+  tunnel::TunnelServer server_{net_rig::test_server()};
 };
 
 TEST_F(TunnelServerThreads, RegistrationHandsOutDistinctUsableAddresses) {
@@ -158,7 +149,7 @@ TEST_F(TunnelServerThreads, FaultHooksAndInjection) {
 }
 
 TEST(TunnelServerPingThreads, PingsAnsweredKeepANodeAndSilenceLosesIt) {
-  tunnel::TunnelServer server(options(20, 150));
+  tunnel::TunnelServer server(net_rig::test_server(20, 150));
   ASSERT_TRUE(server.start());
   Client talker(server), silent(server);
   ASSERT_EQ(server.node_count(), 2);
