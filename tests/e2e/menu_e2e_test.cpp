@@ -35,8 +35,11 @@ TEST(MenuWalk, ExitToDosWithYesEndsCleanly) {
   ProcessResult first = run_harness(dir.path(), std::string(kSkipStart) + kExit);
   ASSERT_EQ(first.status, 0) << first.output;
   int32_t before = run_count(dir.path());
-  ProcessResult r = run_harness(dir.path(), std::string(kSkipStart) + kExit);
+  // The file written at start-up goes away in the menu: only the save at the
+  // end of the run can bring it back, with the raised run count.
+  ProcessResult r = run_harness(dir.path(), std::string(kSkipStart) + "500 delete RW.CFG\n" + kExit);
   EXPECT_EQ(r.status, 0) << r.output;
+  ASSERT_TRUE(fs::exists(dir.path() / "RW.CFG")) << r.output;
   EXPECT_EQ(run_count(dir.path()), before + 1);
   size_t music = r.output.find("[Vrumm.SOUND] MSX: MEN-MUS.CMF, SFX: MEN-SAM.CMF\n");
   size_t clean = r.output.find(

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "core/config.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -12,9 +15,11 @@ namespace {
 
 ProcessResult run_game(const fs::path& dir) { return run_process(VRUMM_GAME_EXE, {}, dir, kDummyDrivers); }
 
-// Skips the intro and the start screen, then leaves through "Exit To DOS".
-const char* const kQuitFromMenu =
-    "200 press Escape\n300 press Return\n600 press Escape\n660 press Return\n720 press Left\n780 press Return\n";
+// Skips the intro and the start screen; the main menu is up some 80 ticks later.
+const char* const kSkipIntro = "200 press Escape\n300 press Return\n";
+// Then leaves through "Exit To DOS".
+const std::string kQuitFromMenu =
+    std::string(kSkipIntro) + "600 press Escape\n660 press Return\n720 press Left\n780 press Return\n";
 
 TEST(Startup, MissingCdromIniEndsWith112) {
   TempDir dir;
@@ -84,13 +89,30 @@ TEST(Startup, GeneratedDataSetStartsAndEndsCleanly) {
 }
 
 TEST(Startup, WindowCloseRunsTheGameExitHandler) {
-  TempDir dir;
-  copy_data_set(dir.path());
-  ProcessResult r = run_harness(dir.path(), "0 quit\n");
-  EXPECT_EQ(r.status, 112) << r.output;
-  EXPECT_NE(r.output.find("[Vrumm] TODO: exit not handled properly\n"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("RUINWAY Exit: CTRL+ALT+DEL pressed.\n"), std::string::npos) << r.output;
-  EXPECT_TRUE(fs::exists(dir.path() / "RW.CFG")) << r.output;
+  struct Case {
+    const char* name;
+    std::string script;
+    int32_t music_volume;
+  } cases[] = {
+      {"during the intro", "0 quit\n", 0x8000},
+      // Music Volume raised from 64 to 70 in Configure, then the window closed
+      // before Configure is left: only the exit handler can save the new level.
+      {"in Configure", std::string(kSkipIntro) + "500 press Down\n560 press Down\n620 press Return\n700 press Return\n"
+                       "780 press Right\n820 press Right\n860 press Right\n920 press Return\n1000 quit\n",
+       70 * 512},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    copy_data_set(dir.path());
+    ProcessResult r = run_harness(dir.path(), c.script);
+    EXPECT_EQ(r.status, 112) << r.output;
+    EXPECT_NE(r.output.find("[Vrumm] TODO: exit not handled properly\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("RUINWAY Exit: CTRL+ALT+DEL pressed.\n"), std::string::npos) << r.output;
+    std::vector<uint8_t> bytes = read_file(dir.path() / "RW.CFG");
+    ASSERT_TRUE(cfg_read_image(bytes.data(), static_cast<uint32_t>(bytes.size()))) << r.output;
+    EXPECT_EQ(ConfigVolumes.music, c.music_volume);
+  }
 }
 
 TEST(Startup, SoundSetupHeaderDecidesWhetherTheDeviceOpens) {

@@ -4,8 +4,10 @@
 //
 // Usage: vrumm_harness [SCRIPT_FILE]
 // Script lines: "<tick> down <key>", "<tick> up <key>", "<tick> press <key>"
-// (down, then up two ticks later), "<tick> quit". Keys are SDL scancode names
-// ("Escape", "Return", "Down", "A", "Left Ctrl", ...). '#' starts a comment.
+// (down, then up two ticks later), "<tick> quit", "<tick> delete <file>" (removes
+// a file of the working directory, so a test sees whether the game writes it
+// again). Keys are SDL scancode names ("Escape", "Return", "Down", "A",
+// "Left Ctrl", ...). '#' starts a comment.
 #include <SDL.h>
 
 #include <algorithm>
@@ -25,8 +27,9 @@ namespace {
 
 struct ScriptEvent {
   int tick;
-  enum Kind { Down, Up, Quit } kind;
+  enum Kind { Down, Up, Quit, Delete } kind;
   SDL_Scancode key;
+  std::string file;
 };
 
 std::vector<ScriptEvent> g_events;
@@ -36,6 +39,10 @@ void push_due_events() {
   int32_t now = timer_counter();
   while (g_next < g_events.size() && g_events[g_next].tick <= now) {
     const ScriptEvent& e = g_events[g_next++];
+    if (e.kind == ScriptEvent::Delete) {
+      std::remove(e.file.c_str());
+      continue;
+    }
     SDL_Event ev{};
     if (e.kind == ScriptEvent::Quit) {
       ev.type = SDL_QUIT;
@@ -61,7 +68,11 @@ bool load_script(const char* path) {
     std::string key;
     std::getline(ls >> std::ws, key);
     if (verb == "quit") {
-      g_events.push_back({tick, ScriptEvent::Quit, SDL_SCANCODE_UNKNOWN});
+      g_events.push_back({tick, ScriptEvent::Quit, SDL_SCANCODE_UNKNOWN, {}});
+      continue;
+    }
+    if (verb == "delete") {
+      g_events.push_back({tick, ScriptEvent::Delete, SDL_SCANCODE_UNKNOWN, key});
       continue;
     }
     SDL_Scancode sc = SDL_GetScancodeFromName(key.c_str());
@@ -69,9 +80,9 @@ bool load_script(const char* path) {
       std::fprintf(stderr, "harness: unknown key '%s'\n", key.c_str());
       return false;
     }
-    if (verb == "down" || verb == "press") g_events.push_back({tick, ScriptEvent::Down, sc});
-    if (verb == "up") g_events.push_back({tick, ScriptEvent::Up, sc});
-    if (verb == "press") g_events.push_back({tick + 2, ScriptEvent::Up, sc});
+    if (verb == "down" || verb == "press") g_events.push_back({tick, ScriptEvent::Down, sc, {}});
+    if (verb == "up") g_events.push_back({tick, ScriptEvent::Up, sc, {}});
+    if (verb == "press") g_events.push_back({tick + 2, ScriptEvent::Up, sc, {}});
   }
   std::stable_sort(g_events.begin(), g_events.end(),
                    [](const ScriptEvent& a, const ScriptEvent& b) { return a.tick < b.tick; });

@@ -42,8 +42,10 @@ TEST(FatalError, UndefinedCodeEndsWith255WithoutHelp) {
   EXPECT_EQ(trap.output(), "\nKZX Fatal Error 255:\n--------------------\nUndefined Fatal Error 30!\n\a");
 }
 
+// ctest runs every test in a process of its own, so no write to the port came before.
 TEST(DosServices, GamePortAndFixedAnswers) {
   ExitTrap trap;
+  EXPECT_EQ(inp_(0x201), 0) << "the port reads 0 until the first write";
   EXPECT_EQ(inp_(0x60), 0);
   EXPECT_EQ(dos_memavail(), 5746892u);
   _settextposition_(3, 4);

@@ -68,6 +68,23 @@ TEST_F(HeapTest, FreedEntryIsReusedAndStaleEntriesDoNotShadowLiveOnes) {
   EXPECT_EQ(mem_live_blocks(), 0);
 }
 
+// Entry 1 keeps the address of a freed block; when the C library hands that
+// address out again, the new block takes the lower entry 0, and a free must
+// find that live entry, not the stale one above it.
+TEST_F(HeapTest, AReusedAddressIsFreedThroughItsLiveEntry) {
+  void* first = mem_alloc(48);
+  void* second = mem_alloc(48);
+  mem_free(first);
+  mem_free(second);
+  void* again = mem_alloc(48);
+  ASSERT_EQ(mem_table()[0].block, again);
+  if (again != second) GTEST_SKIP() << "the C library did not reuse the address (a sanitizer's quarantine)";
+  ASSERT_EQ(mem_table()[1].block, second);
+  EXPECT_EQ(mem_table()[1].state, 0);
+  EXPECT_EQ(expect_exit([&] { mem_free(again); }), -1) << trap->output();
+  EXPECT_EQ(mem_live_blocks(), 0);
+}
+
 TEST_F(HeapTest, FreeAllReleasesEverythingAndTheTable) {
   mem_alloc(5);
   mem_alloc(6);

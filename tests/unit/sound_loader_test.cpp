@@ -73,6 +73,53 @@ TEST(SoundLoader, EmptyXmInstrumentsKeepTheirNumbers) {
   EXPECT_EQ(SampleLibrary.base_volume[2], 0);
 }
 
+// The stored bytes of an XM sample are differences. Our own bytes go in
+// place of the writer's, and the expected library bytes come from a running
+// sum taken here: 8-bit sums are signed bytes, 16-bit sums signed words of
+// which the library keeps the high byte, both flipped to unsigned.
+TEST(SoundLoader, XmSamplesAreSummedFromTheirDifferences) {
+  Rig rig;
+  const int frames8 = 300, frames16 = 200;
+  xm_format::Module x;
+  x.instruments.push_back(sound_rig::xm_tone(frames8));
+  x.instruments.push_back(sound_rig::xm_tone(frames16, true));
+  x.instruments[0].sample.volume = 40;
+  Bytes image = xm_format::write(x);
+  // The 16-bit data ends the image; the 8-bit data ends where the second
+  // instrument's header and sample header begin.
+  const size_t start16 = image.size() - 2 * frames16;
+  const size_t start8 = start16 - xm_format::kSampleHeaderBytes - xm_format::kInsBytesWithSamples - frames8;
+  uint32_t seed = 12345;
+  auto next = [&] { return static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16); };
+  Bytes expected8, expected16;
+  uint8_t sum8 = 0;
+  for (int i = 0; i < frames8; ++i) {
+    image[start8 + i] = next();
+    sum8 = static_cast<uint8_t>(sum8 + image[start8 + i]);
+    expected8.push_back(sum8 ^ 0x80);
+  }
+  uint16_t sum16 = 0;
+  for (int i = 0; i < frames16; ++i) {
+    image[start16 + 2 * i] = next();
+    image[start16 + 2 * i + 1] = next();
+    sum16 = static_cast<uint16_t>(sum16 + (image[start16 + 2 * i] | image[start16 + 2 * i + 1] << 8));
+    expected16.push_back(static_cast<uint8_t>((sum16 >> 8) ^ 0x80));
+  }
+  snd_load_images("", nullptr, 0, "TEST-EFE.CMF", sound_rig::to_heap(image), static_cast<uint32_t>(image.size()), 5);
+  ASSERT_EQ(SoundModules.effect_count, 2u);
+  const SampleRecord* eight = samplelib_get(SoundModules.first_effect);
+  const SampleRecord* sixteen = samplelib_get(SoundModules.first_effect + 1);
+  ASSERT_EQ(eight->end - eight->start + 1, static_cast<uint32_t>(frames8));
+  ASSERT_EQ(sixteen->end - sixteen->start + 1, static_cast<uint32_t>(frames16));
+  EXPECT_EQ(Bytes(SampleLibrary.data + eight->start, SampleLibrary.data + eight->end + 1), expected8);
+  EXPECT_EQ(Bytes(SampleLibrary.data + sixteen->start, SampleLibrary.data + sixteen->end + 1), expected16);
+  // The sample's own volume scales what the effect slots play: 40 of 64.
+  EXPECT_EQ(SampleLibrary.base_volume[1], 40 * 1024);
+  EXPECT_EQ(SampleLibrary.base_volume[2], 0x10000);
+  int c = snd_play_effect(1, 1, 0, 0x8000, 0x10000, 0x8000);
+  EXPECT_EQ(MixerChannels[c].volume, 20u * 1024u);
+}
+
 TEST(SoundLoader, SixteenBitSamplesBecomeEightBit) {
   Rig rig;
   xm_format::Module x;

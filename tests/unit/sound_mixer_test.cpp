@@ -59,20 +59,36 @@ bool all_zero(const std::vector<int16_t>& v) {
   return true;
 }
 
-TEST(SoundMixer, OneShotPastItsEndIsSilentAndAForwardLoopWrapsInside) {
+TEST(SoundMixer, AStartPastTheEndWrapsIntoTheLoopOrStaysSilent) {
   MixerRig rig;
   std::vector<uint8_t> data(100, 255);
   int one_shot = MixerRig::add(data);
-  int looped = MixerRig::add(data, 19, 99, kLoopForward);  // loop over bytes 20..99
   MixerRig::play(0, one_shot, 0x10000, 0x10000, 0x8000, 150);
   EXPECT_TRUE(all_zero(MixerRig::render(64)));
   EXPECT_EQ(MixerChannels[0].record, nullptr);
 
-  MixerRig::play(1, looped, 0x10000, 0x10000, 0x8000, 150);
-  mix_channel_start(1);
-  const SampleRecord& r = SampleLibrary.records[looped];
-  // 150 bytes in: 150 - 19 = 131 past the loop start, modulo the loop length 80.
-  EXPECT_EQ(MixerChannels[1].position, r.loop_start + 131 % 80);
+  // Loops over bytes 20..99 (80 bytes); q is the offset's distance past the loop start.
+  int forward = MixerRig::add(data, 19, 99, kLoopForward);
+  int ping_pong = MixerRig::add(data, 19, 99, kLoopPingPong);
+  struct Case {
+    int sample;
+    uint32_t offset;
+    uint32_t position;  // from the sample's start
+    bool backward;
+  } cases[] = {
+      {forward, 150, 19 + 131 % 80, false},   // q = 131
+      {forward, 250, 19 + 231 % 80, false},   // q = 231
+      {ping_pong, 150, 99 - 131 % 80, true},  // q / 80 = 1, odd: on the way back from the end
+      {ping_pong, 250, 19 + 231 % 80, false}, // q / 80 = 2, even: on the way out again
+      {ping_pong, 99, 99 - 80 % 80, true},    // exactly the end: q = 80
+  };
+  for (const Case& c : cases) {
+    MixerRig::play(1, c.sample, 0x10000, 0x10000, 0x8000, c.offset);
+    mix_channel_start(1);
+    const SampleRecord& r = SampleLibrary.records[c.sample];
+    EXPECT_EQ(MixerChannels[1].position - r.start, c.position) << c.sample << " " << c.offset;
+    EXPECT_EQ(MixerChannels[1].backward, c.backward) << c.sample << " " << c.offset;
+  }
   EXPECT_FALSE(all_zero(MixerRig::render(64)));
 }
 
@@ -254,14 +270,14 @@ namespace {
 
 TEST(SoundMixer, InterpolatesBetweenNeighbouringBytesInThirtySecondSteps) {
   MixerRig rig;
-  int s = MixerRig::add({128, 192, 64, 64, 64, 64});
-  MixerRig::play(0, s, 0x8000, 0x10000, 0);  // half a byte per frame, right side only
-  auto out = MixerRig::render(4);
+  // Half a byte per frame, right side only: every other frame lies halfway
+  // (k = 16 of 32) between two bytes and rounds (16 * d + 16) / 32 half up.
+  int s = MixerRig::add({128, 129, 64, 63, 63, 63});
+  MixerRig::play(0, s, 0x8000, 0x10000, 0);
+  auto out = MixerRig::render(6);
   auto level = [](int byte) { return ((byte - 128) * 128 * 96) >> 6; };
-  EXPECT_EQ(out[1], level(128));
-  EXPECT_EQ(out[3], level(128 + ((16 * 64 + 16) >> 5)));
-  EXPECT_EQ(out[5], level(192));
-  EXPECT_EQ(out[7], level((192 + ((16 * -128 + 16) >> 5)) & 255));
+  const int bytes[6] = {128, 129, 129, 97, 64, 64};  // 128 + 0.5, 129 - 32.5, 64 - 0.5, all rounded up
+  for (int f = 0; f < 6; ++f) EXPECT_EQ(out[2 * f + 1], level(bytes[f])) << f;
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ int64_t period0() { return S3mSequencer.ch[0].period; }
 int64_t mixvol0() { return MixerChannels[0].volume; }
 int64_t pitch0() { return MixerChannels[0].pitch; }
 int64_t trigger0() { return MixerChannels[0].trigger; }
+int64_t pitch1() { return MixerChannels[1].pitch; }
 
 using V = std::vector<int64_t>;
 
@@ -59,6 +60,7 @@ struct EffectCase {
   int row;  // row to observe
   int64_t (*probe)();
   V expected;
+  std::vector<Event> row2 = {};
 };
 
 TEST(SoundEffects, CommandsOverTheTicksOfARow) {
@@ -68,6 +70,13 @@ TEST(SoundEffects, CommandsOverTheTicksOfARow) {
        V{64, 49, 34, 19, 4, 0}},
       {"DF0 slides up", {ev(0, kC4, 1, 10, 'D', 0xF0)}, {}, 0, volume0, V{10, 25, 40, 55, 64, 64}},
       {"DFF leaves the volume", {ev(0, kC4, 1, 30, 'D', 0xFF)}, {}, 0, volume0, V(6, 30)},
+      {"D3F raises once on the row", {ev(0, kC4, 1, 30, 'D', 0x3F)}, {}, 0, volume0, V(6, 33)},
+      {"DF3 lowers once on the row", {ev(0, kC4, 1, 30, 'D', 0xF3)}, {}, 0, volume0, V(6, 27)},
+      {"K04 slides from the second tick", {ev(0, kC4, 1, -1, 'K', 0x04)}, {}, 0, volume0, V{64, 60, 56, 52, 48, 44}},
+      {"L04 slides the volume from the second tick", {ev(0, kC4, 1)}, {ev(0, kD4, 0, -1, 'G', 0x01)}, 2, volume0,
+       V{64, 60, 56, 52, 48, 44}, {ev(0, -1, 0, -1, 'L', 0x04)}},
+      {"L04 slides the period at the speed G left", {ev(0, kC4, 1)}, {ev(0, kD4, 0, -1, 'G', 0x01)}, 2, period0,
+       V{1684, 1680, 1676, 1672, 1668, 1664}, {ev(0, -1, 0, -1, 'L', 0x04)}},
       {"D00 repeats the last slide", {ev(0, kC4, 1, 40, 'D', 0x02)}, {ev(0, -1, 0, -1, 'D', 0)}, 1, volume0,
        V{30, 28, 26, 24, 22, 20}},
       {"EE2 lowers once on the row", {ev(0, kC4, 1, -1, 'E', 0xE2)}, {}, 0, period0, V(6, 1714)},
@@ -88,12 +97,18 @@ TEST(SoundEffects, CommandsOverTheTicksOfARow) {
       {"SD3 never plays within the row", {ev(0, kC4, 1, -1, 'S', 0xD3)}, {}, 0, trigger0, V(6, 0)},
       {"J37 arpeggio", {ev(0, kC4, 1, -1, 'J', 0x37)}, {}, 0, pitch0,
        V{pitch_of(1712), pitch_of(1440), pitch_of(1140), pitch_of(1712), pitch_of(1440), pitch_of(1140)}},
+      // A + 3 is C and A + 7 is E of the next octave: periods 1712 / 2 and 1356 / 2.
+      {"J37 from A carries into the next octave", {ev(0, note(4, 9), 1, -1, 'J', 0x37)}, {}, 0, pitch0,
+       V{pitch_of(1016), pitch_of(856), pitch_of(678), pitch_of(1016), pitch_of(856), pitch_of(678)}},
       {"S42 then R uses the square tremolo", {ev(0, kC4, 1, 32, 'S', 0x42)}, {ev(0, -1, 0, -1, 'R', 0xF4)}, 1,
        mixvol0, V{32768, 32768, 32768, 32768, 36864, 36864}},
       {"R with the sine tremolo", {ev(0, kC4, 1, 32)}, {ev(0, -1, 0, -1, 'R', 0xF4)}, 1, mixvol0,
        // positions 0, 0, 15, 30, 45, 60: sine values 0, 0, 253, 49, -244, -97, depth 4, shifted by 8
        V{32768, 32768, 32768 + 3 * 1024, 32768, 32768 - 4 * 1024, 32768 - 2 * 1024}},
       {"S20 overrides the C2 speed once", {ev(0, kC4, 1, -1, 'S', 0x20)}, {}, 0, pitch0, V(6, pitch_of(1712, 7895))},
+      {"... not for another channel", {ev(0, kC4, 1, -1, 'S', 0x20), ev(1, kC4, 1)}, {}, 0, pitch1,
+       V(6, pitch_of(1712))},
+      {"... nor for the next row", {ev(0, kC4, 1, -1, 'S', 0x20)}, {ev(0, kD4, 1)}, 1, pitch0, V(6, pitch_of(1524))},
       {"V20 global volume", {ev(0, kC4, 1, -1, 'V', 0x20)}, {}, 0, mixvol0, V(6, 32 * 16 * 64)},
       {"period 1712 at C2 8363", {ev(0, kC4, 1)}, {}, 0, pitch0, V(6, 24978)},
       {"note cut", {ev(0, kC4, 1)}, {ev(0, kNoteCut, 0)}, 1, trigger0, V{-1, 0, 0, 0, 0, 0}},
@@ -108,6 +123,7 @@ TEST(SoundEffects, CommandsOverTheTicksOfARow) {
     Module m = sound_rig::basic_module(4, 1, 2);
     m.patterns[0].rows[0] = c.row0;
     m.patterns[0].rows[1] = c.row1;
+    m.patterns[0].rows[2] = c.row2;
     SeqRig rig(m);
     rig.skip(6 * c.row);
     EXPECT_EQ(rig.ticks(6, c.probe), c.expected);
@@ -151,14 +167,20 @@ TEST(SoundEffects, SpeedTempoOffsetPanAndPatternDelay) {
 TEST(SoundSequencer, SkipMarkersAndRestartAfterTheLastOrder) {
   Module m = sound_rig::basic_module(4, 4, 4);
   for (int p = 0; p < 4; ++p) m.patterns[p].rows[0] = {ev(0, kC4, p + 1)};
+  m.patterns[3].rows[1] = {ev(1, kC4, 2, 50)};
   m.orders = {kOrderSkip, 3, kOrderEnd, 0};
   SeqRig rig(m);
   EXPECT_EQ(snd_music_position(), -1) << "before the first pattern";
   EXPECT_EQ(rig.ticks(1, trigger0), V{4});
   EXPECT_EQ(snd_music_position(), 256 + 1);
   rig.skip(63 * 6 + 5);
+  EXPECT_EQ(MixerChannels[1].volume, 50u * 64u * 16u) << "channel 1 still sounds at the end of the song";
   EXPECT_EQ(rig.ticks(1, trigger0), V{4}) << "the song restarts at order 0 and skips the marker again";
   EXPECT_EQ(snd_music_position(), 256 + 1);
+  // The end of the song stopped every music channel; row 0 only restarted channel 0.
+  EXPECT_EQ(MixerChannels[1].trigger, -1);
+  EXPECT_EQ(MixerChannels[1].volume, 0u);
+  EXPECT_EQ(S3mSequencer.ch[1].volume, 0);
 }
 
 TEST(SoundSequencer, PatternBreakAndJumpPickTheirRows) {

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cstring>
+
 #include "core/clock.h"
 #include "core/heap.h"
 #include "core/keyboard.h"
 #include "core/timer.h"
+#include "core/video.h"
+#include "test_support.h"
 
 namespace {
 
@@ -123,6 +129,49 @@ TEST_F(TimerTest, WaitKeyFiveSecondsEndsOnACounterJump) {
   timer_poll();
   moving.advance(6000);
   EXPECT_GE(timer_wait_key_5s(), 350);
+}
+
+// The screen as the last present left it on the window, read back from its renderer.
+class TimerPresentTest : public DummyVideoTest {
+ protected:
+  void SetUp() override {
+    timer_reset_for_tests();
+    clock_set_source(&clock);
+    vid_mode_640x480();
+  }
+  void TearDown() override {
+    clock_set_source(nullptr);
+    timer_reset_for_tests();
+  }
+  static uint32_t shown_colour() {
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 256 && !window; ++id) window = SDL_GetWindowFromID(id);
+    SDL_Renderer* renderer = window ? SDL_GetRenderer(window) : nullptr;
+    if (!renderer) return 0xDEAD;
+    uint32_t pixel = 0;
+    SDL_Rect at{200, 200, 1, 1};
+    SDL_RenderReadPixels(renderer, &at, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    return pixel & 0xFFFFFF;
+  }
+  static void paint(uint8_t index) { std::memset(ScreenBuffer640, index, sizeof ScreenBuffer640); }
+  VirtualClock clock{0, 0};
+};
+
+TEST_F(TimerPresentTest, APollPresentsOnlyWhenExactlyOnePeriodPassed) {
+  vid_set_color(0, 0, 63, 1);  // red
+  vid_set_color(0, 63, 0, 2);  // green
+  timer_set_rate(70, 0);
+  paint(1);
+  clock.advance(14);
+  EXPECT_EQ(timer_poll(), 1);
+  EXPECT_EQ(shown_colour(), 0xFF0000u);
+  paint(2);
+  clock.advance(2 * 14);  // one period missed: the counter catches up, nothing is shown
+  EXPECT_EQ(timer_poll(), 3);
+  EXPECT_EQ(shown_colour(), 0xFF0000u);
+  clock.advance(14);
+  EXPECT_EQ(timer_poll(), 4);
+  EXPECT_EQ(shown_colour(), 0x00FF00u);
 }
 
 TEST(RaceCounters, OnlyOneToSixExist) {
