@@ -23,6 +23,23 @@ const char* const kSkipStart = "200 press Escape\n300 press Return\n";
 // From the main menu: Esc to "Exit To DOS", Enter, Left to "yes", Enter.
 const char* const kExit = "600 press Escape\n660 press Return\n720 press Left\n780 press Return\n";
 
+// Which of menus 0 to 3 a screenshot shows active: the one whose box has its
+// left side line (column x + 1, halfway down) in the active frame colour 7.
+// -1 for none, -2 for more than one.
+int active_menu(const fs::path& shot_file) {
+  PcxPicture shot = read_pcx(shot_file);
+  if (shot.pixels.size() != 640u * 480u) return -3;
+  struct Box {
+    int x, y, height;
+  } boxes[] = {{145, 124, 222}, {109, 171, 192}, {103, 118, 250}, {95, 146, 192}};
+  int found = -1;
+  for (int m = 0; m < 4; ++m) {
+    const Box& b = boxes[m];
+    if (shot.pixels[(b.y + b.height / 2) * 640 + b.x + 1] == 7) found = found == -1 ? m : -2;
+  }
+  return found;
+}
+
 int32_t run_count(const fs::path& dir) {
   std::vector<uint8_t> bytes = read_file(dir / "RW.CFG");
   EXPECT_TRUE(cfg_read_image(bytes.data(), static_cast<uint32_t>(bytes.size())));
@@ -67,24 +84,32 @@ TEST(MenuWalk, EscapeNeverLeavesTheMainMenu) {
 TEST(MenuWalk, EscapeInASubmenuReturnsToTheMainMenu) {
   TempDir dir;
   copy_data_set(dir.path());
-  // Start Racing, Esc; Multiplayer Race (Down, Enter), Esc; then the exit walk.
+  // Start Racing, a screenshot, Esc; Multiplayer Race (Down, Enter), a
+  // screenshot, Esc, a screenshot; then the exit walk. Each F12 press is held
+  // for two ticks and writes two files.
   std::string script = std::string(kSkipStart) +
-                       "420 press Return\n460 press Escape\n"
-                       "480 press Down\n500 press Return\n540 press Escape\n" +
+                       "420 press Return\n440 press F12\n460 press Escape\n"
+                       "480 press Down\n500 press Return\n520 press F12\n540 press Escape\n560 press F12\n" +
                        kExit;
   ProcessResult r = run_harness(dir.path(), script);
   EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(active_menu(dir.path() / "HS-PIC00.PCX"), 1) << "Start Racing";
+  EXPECT_EQ(active_menu(dir.path() / "HS-PIC02.PCX"), 2) << "Multiplayer Race";
+  EXPECT_EQ(active_menu(dir.path() / "HS-PIC04.PCX"), 0) << "back in the main menu";
 }
 
 TEST(MenuWalk, SerialEntriesDoNothingAndTheMenuStays) {
   TempDir dir;
   copy_data_set(dir.path());
-  // Multiplayer menu starts on "Network Connection"; Down to "Serial Connection", Enter, Esc.
+  // Multiplayer menu starts on "Network Connection"; Down to "Serial Connection",
+  // Enter, a screenshot, Esc.
   std::string script = std::string(kSkipStart) +
-                       "420 press Down\n440 press Return\n480 press Down\n500 press Return\n540 press Escape\n" +
+                       "420 press Down\n440 press Return\n480 press Down\n500 press Return\n520 press F12\n"
+                       "540 press Escape\n" +
                        kExit;
   ProcessResult r = run_harness(dir.path(), script);
   EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(active_menu(dir.path() / "HS-PIC00.PCX"), 2);
 }
 
 TEST(MenuWalk, F12WritesTheMenuScreen) {

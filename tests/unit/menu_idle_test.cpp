@@ -1,10 +1,12 @@
-// The menu idle: palette pulse, copper steps, F12 screenshots per tick, and
-// the wipes' volume ramps and colour factor.
+// The menu idle: palette pulse, copper steps, F12 screenshots per tick; the
+// wipes (mask frame order, volume ramps) and the statistics fade.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "core/clock.h"
@@ -12,6 +14,8 @@
 #include "core/palette.h"
 #include "core/timer.h"
 #include "core/video.h"
+#include "format/bpa.h"
+#include "frontend/menu.h"
 #include "frontend/menu_res.h"
 #include "frontend/transitions.h"
 #include "test_support.h"
@@ -36,6 +40,7 @@ class MenuIdle : public DummyVideoTest {
     KeyState[88] = 0;
     BgCopperPalette = nullptr;
     DrawTarget = nullptr;
+    sys_set_pump_hook(nullptr);
     clock_set_source(nullptr);
     timer_reset_for_tests();
   }
@@ -133,6 +138,89 @@ TEST_F(MenuIdle, HeldF12WritesOneScreenshotPerTick) {
     if (e.path().extension() == ".PCX") ++files;
   EXPECT_EQ(files, 3);
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "HS-PIC02.PCX"));
+}
+
+// Mask frame f covers row f of its tile only. Step s works on the tiles at
+// 15 (s + f) with frame f, so by the end tile j (below 10) has had frames 0
+// to j: rows 0 to j copied and the rows below it still the old picture.
+TEST_F(MenuIdle, WipeWorksEachTileFromFrameNineDownToFrameZero) {
+  std::vector<uint8_t> mask(10 * 225, 0);
+  for (int f = 0; f < 10; ++f)
+    for (int c = 0; c < 15; ++c) mask[f * 225 + f * 15 + c] = 1;
+  std::vector<uint8_t> old_picture(640 * 480, 1), new_picture(640 * 480, 2);
+  WipeMask = mask.data();
+  DrawTarget = old_picture.data();
+  SecondBuffer = new_picture.data();
+  menu_wipe_transition();
+  for (int band : {0, 21})
+    for (int tile = 0; tile < 12; ++tile)
+      for (int row = 0; row < 15; ++row) {
+        int y = 75 + 15 * band + row;
+        uint8_t expected = row <= tile && row < 10 ? 2 : 1;
+        ASSERT_EQ(old_picture[y * 640 + 15 * tile + 7], expected) << "band " << band << " tile " << tile << " row " << row;
+      }
+  EXPECT_EQ(old_picture[74 * 640 + 300], 1);   // above the wiped rows
+  EXPECT_EQ(old_picture[405 * 640 + 300], 1);  // below them
+  EXPECT_EQ(timer_counter(), kWipeSteps);
+  WipeMask = nullptr;
+  SecondBuffer = nullptr;
+}
+
+// Colours 96 to 127 stay out of the menu fades; the rest follow the factor.
+TEST_F(MenuIdle, FadePaletteLeavesColours96To127Alone) {
+  for (int i = 0; i < 256; ++i)
+    for (int k = 0; k < 3; ++k) WorkingPalette[i][k] = pal_to_fixed(40);
+  for (int i = 0; i < 256; ++i) vid_set_color(63, 63, 63, i);
+  menu_fade_palette(50u << 16);
+  for (int i : {0, 95, 96, 111, 127, 128, 255}) {
+    uint8_t rgb[3];
+    vid_get_color(rgb, i);
+    EXPECT_EQ(rgb[0], i >= 96 && i <= 127 ? 63 : 20) << i;
+  }
+}
+
+// "See Current Statistics": the menu fades out over 51 ticks and back in over
+// 50 around the statistics, with colours 96 to 127 steady throughout, and
+// comes back with Start Racing active over the main menu.
+TEST_F(MenuIdle, StatisticsFadeOutAndBackIn) {
+  TempDir dir;
+  ScopedCwd cwd(dir.path());
+  std::vector<uint8_t> menu_pal(768);
+  for (int i = 0; i < 256; ++i) menu_pal[i * 3] = menu_pal[i * 3 + 1] = menu_pal[i * 3 + 2] = 50;
+  bpa_format::Writer w;
+  w.add("MENU.PAL", menu_pal);
+  std::vector<uint8_t> image = w.image();
+  std::ofstream(dir.path() / "MENU.BPA", std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  std::vector<uint8_t> screen(640 * 480, 0), background(640 * 480, 9);
+  DrawTarget = screen.data();
+  MenuBackground = background.data();
+  menu_reset_all();
+  for (int i = 96; i <= 127; ++i) vid_set_color(1, 2, 3, i);
+  // The darkest the faded colours get, and whether the steady ones ever changed.
+  static int darkest;
+  static bool steady_moved;
+  darkest = 63;
+  steady_moved = false;
+  sys_set_pump_hook([] {
+    uint8_t rgb[3];
+    vid_get_color(rgb, 150);
+    darkest = std::min<int>(darkest, rgb[0]);
+    vid_get_color(rgb, 100);
+    steady_moved |= rgb[0] != 3 || rgb[1] != 2 || rgb[2] != 1;
+  });
+  menu_fade_return();
+  sys_set_pump_hook(nullptr);
+  EXPECT_EQ(timer_counter(), 51 + 50);
+  EXPECT_EQ(darkest, 0);
+  EXPECT_FALSE(steady_moved);
+  uint8_t rgb[3];
+  vid_get_color(rgb, 150);
+  EXPECT_EQ(rgb[0], 49);  // 50 at the last step's 98 percent
+  const MenuDescRec& start_racing = MenuDesc[1];
+  EXPECT_EQ(ScreenBuffer640[250 * 640 + start_racing.x + 10], 196) << "Start Racing's box is on screen";
+  EXPECT_EQ(ScreenBuffer640[250 * 640 + 20], 9) << "the background around it";
+  MenuBackground = nullptr;
 }
 
 TEST(MenuWipe, VolumeRampEndpoints) {

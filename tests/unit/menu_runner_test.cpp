@@ -1,18 +1,23 @@
 // The menu runner and the dialogue widgets driven by scripted keys on the
 // virtual clock: the key table of the runner with its sounds, the cursor
 // moves and animation, the yes/no prompt, the text entry (name, money and
-// licence mode), the message box and the highlight frames.
+// licence mode), the message box and the highlight frames; and the Configure
+// screens built on them (volume sliders, Define Keyboard).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/config.h"
 #include "core/clock.h"
 #include "core/keyboard.h"
 #include "core/timer.h"
 #include "core/video.h"
+#include "frontend/configure.h"
 #include "frontend/menu.h"
 #include "frontend/menu_res.h"
 #include "frontend/widgets.h"
@@ -23,10 +28,14 @@
 namespace {
 
 // Keys the pump hands out one per turn; a key with kAbortNow added also raises
-// the abort flag in the turn it arrives. When the script runs dry the hook
-// either raises the abort flag or keeps handing out the fallback key.
+// the abort flag in the turn it arrives, and kProbe runs the next of the
+// probes instead (at the first pump after the previous key was taken). When
+// the script runs dry the hook either raises the abort flag or keeps handing
+// out the fallback key.
 constexpr int kAbortNow = 1000;
+constexpr int kProbe = 2000;
 std::deque<int> g_script;
+std::deque<std::function<void()>> g_probes;
 int g_fallback = 0;
 bool g_abort_when_dry = false;
 std::vector<int> g_sounds;
@@ -43,6 +52,12 @@ void collect_sound() {
 void script_hook() {
   collect_sound();
   if (LastKey.code != 0) return;
+  while (!g_script.empty() && g_script.front() == kProbe && !g_probes.empty()) {
+    g_script.pop_front();
+    std::function<void()> probe = std::move(g_probes.front());
+    g_probes.pop_front();
+    probe();
+  }
   if (!g_script.empty()) {
     int k = g_script.front();
     g_script.pop_front();
@@ -78,6 +93,7 @@ class MenuRunner : public DummyVideoTest {
     DrawTarget = screen.data();
     MenuBackground = background.data();
     g_script.clear();
+    g_probes.clear();
     g_sounds.clear();
     g_fallback = 0;
     g_abort_when_dry = false;
@@ -282,6 +298,73 @@ TEST_F(MenuRunner, HighlightFrameLinesAndErase) {
   for (auto [px, py] : {std::pair{x + 24, y + 2}, {x + 2, y + 24}, {x + w - 3, y + h - 25}, {x + 4, y + h - 1}})
     EXPECT_EQ(pixel(px, py), 9) << px << "," << py;
   EXPECT_EQ(pixel(x + 5, y + 5), 0);  // the inside stays
+}
+
+// Each turn of a slider applies the level reached, before the slider is left
+// and the level stored for the configuration file.
+TEST_F(MenuRunner, VolumeSlidersApplyTheLevelWhileTheyMove) {
+  constexpr int Enter = 28, Esc = 1, Left = 75, Right = 77, Down = 80;
+  struct Case {
+    const char* name;
+    std::vector<int> keys;  // up to the probe
+    bool music;
+    int level;
+  } cases[] = {
+      {"music up", {Enter, Right, Right}, true, 68},
+      {"effects down", {Down, Enter, Left, Left, Left}, false, 90},
+  };
+  TempDir dir;
+  ScopedCwd cwd(dir.path());  // leaving Configure writes the file here
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    menu_reset_all();
+    ConfigVolumes = {0x8000, 0xC000};
+    snd_set_music_volume(0x8000);
+    snd_set_effect_volume(0xC000);
+    uint32_t live = 0;
+    int32_t stored = 0;
+    g_script.assign(c.keys.begin(), c.keys.end());
+    g_script.insert(g_script.end(), {kProbe, Enter, Esc});
+    g_probes = {[&] {
+      live = c.music ? SoundVolumes.music : SoundVolumes.effect;
+      stored = c.music ? ConfigVolumes.music : ConfigVolumes.effects;
+    }};
+    menu_run_configure();
+    EXPECT_TRUE(g_script.empty());
+    EXPECT_EQ(live, static_cast<uint32_t>(c.level * 512)) << "heard while the slider is open";
+    EXPECT_EQ(stored, c.music ? 0x8000 : 0xC000) << "stored only when the slider is left";
+    EXPECT_EQ(c.music ? ConfigVolumes.music : ConfigVolumes.effects, c.level * 512);
+  }
+}
+
+// Define Keyboard is left, with Esc or "Previous Menu", only with a valid key
+// set: a refused set shows the refusal box (sample 29) and the menu stays.
+TEST_F(MenuRunner, DefineKeyboardIsLeftOnlyWithAValidKeySet) {
+  constexpr int Enter = 28, Esc = 1, Space = 57, Up = 72, Down = 80, P = 25, A = 30;
+  struct Case {
+    const char* name;
+    std::vector<int> keys;
+  } cases[] = {
+      // Accelerate on P, Esc refused, a key for the box, accelerate on A, Esc.
+      {"esc", {Enter, P, Esc, Space, Enter, A, Esc}},
+      // The same leaving through "Previous Menu" (Up wraps to it, Down back to entry 0).
+      {"previous menu", {Enter, P, Up, Enter, Space, Down, Enter, A, Up, Enter}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    menu_reset_all();
+    const int32_t keys[8] = {72, 80, 75, 77, 42, 29, 56, 86};
+    std::memcpy(ControlKeys, keys, sizeof keys);
+    g_script.assign(c.keys.begin(), c.keys.end());
+    g_sounds.clear();
+    g_fallback = Esc;
+    keys_define_run();
+    EXPECT_TRUE(g_script.empty()) << "left before the key set was valid";
+    std::vector<int> played = sounds();
+    EXPECT_EQ(std::count(played.begin(), played.end(), 29), 1) << "the refusal sound, once";
+    EXPECT_EQ(ControlKeys[0], A);
+    EXPECT_FALSE(keycfg_keys_refused(ControlKeys));
+  }
 }
 
 }  // namespace

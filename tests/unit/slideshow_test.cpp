@@ -14,6 +14,7 @@
 #include "core/video.h"
 #include "format/bpa.h"
 #include "format/bpk.h"
+#include "frontend/menu.h"
 #include "frontend/slideshow.h"
 #include "test_support.h"
 
@@ -104,6 +105,109 @@ TEST_F(SlidePicture, AKeyEndsTheWaitAndOnlySomeKeysStopTheShow) {
     auto [result, ms] = show(10, c.key);
     EXPECT_EQ(result, c.result) << SDL_GetScancodeName(c.key);
     EXPECT_LT(ms, full - 9000) << SDL_GetScancodeName(c.key);
+  }
+}
+
+// The credits and the preview over a menu screen, with pictures of one colour
+// each in "MENU.BPA". The pump hook answers each picture with a key once it is
+// on screen, and can raise the abort flag or press a key at given ticks.
+class PictureShows : public DummyVideoTest {
+ protected:
+  static constexpr uint8_t kMenuColour = 77, kSlide = 3, kCredit1 = 11, kCredit2 = 12;
+  static void SetUpTestSuite() {
+    DummyVideoTest::SetUpTestSuite();
+    kbd_init_scanmap();
+  }
+  void SetUp() override {
+    mem_init();
+    vid_mode_640x480();
+    timer_reset_for_tests();
+    clock_set_source(&clock);
+    timer_set_rate(60, 0);
+    menu_reset_all();
+    LastKey = {0, 0};
+    std::fill(screen.begin(), screen.end(), kMenuColour);
+    DrawTarget = screen.data();
+    SaveBuffer = saved.data();
+    bpa_format::Writer w;
+    w.add("MENU.PAL", std::vector<uint8_t>(768, 20));
+    for (auto [name, colour] : {std::pair{"SLIDE03", kSlide}, {"CREDIT1", kCredit1}, {"CREDIT2", kCredit2}}) {
+      w.add(std::string(name) + ".PAL", std::vector<uint8_t>(768, 40));
+      w.add(std::string(name) + ".BPK", bpk_format::encode(std::vector<uint8_t>(640 * 480, colour)));
+    }
+    std::vector<uint8_t> image = w.image();
+    std::ofstream(dir.path() / "MENU.BPA", std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    g_self = this;
+    sys_set_pump_hook(hook);
+  }
+  void TearDown() override {
+    sys_set_pump_hook(nullptr);
+    g_self = nullptr;
+    DrawTarget = nullptr;
+    SaveBuffer = nullptr;
+    LastKey = {0, 0};
+    menu_reset_all();
+    clock_set_source(nullptr);
+    timer_reset_for_tests();
+    mem_free_all();
+  }
+  static void hook() {
+    PictureShows& t = *g_self;
+    int32_t ticks = timer_counter();
+    if (t.abort_at >= 0 && ticks >= t.abort_at) MenuAbortFlag = 1;
+    if (LastKey.code != 0) return;
+    if (t.key_at >= 0 && ticks == t.key_at) {
+      LastKey.code = 30;  // a key that does nothing in the main menu
+      t.key_at = -1;
+      return;
+    }
+    uint8_t shown = t.screen[0];
+    if (shown != kMenuColour && (t.seen.empty() || t.seen.back() != shown)) {
+      t.seen.push_back(shown);
+      LastKey.code = shown == kSlide ? 1 : 57;  // Esc ends the preview, Space the credit picture
+    }
+  }
+  static inline PictureShows* g_self = nullptr;
+  int32_t abort_at = -1, key_at = -1;
+  std::vector<uint8_t> seen;
+  VirtualClock clock{0, 1};
+  std::vector<uint8_t> screen = std::vector<uint8_t>(640 * 480);
+  std::vector<uint8_t> saved = std::vector<uint8_t>(640 * 480);
+  TempDir dir;
+  ScopedCwd cwd{dir.path()};
+};
+
+TEST_F(PictureShows, CreditsShowBothPicturesAndBringTheMenuBack) {
+  credits_show();
+  EXPECT_EQ(seen, (std::vector<uint8_t>{kCredit1, kCredit2}));
+  EXPECT_EQ(screen[100 * 640 + 100], kMenuColour);
+}
+
+// A menu turn is two ticks, so turn n ends at tick 2n. The main menu opens the
+// preview after 1800 turns without a key; a key starts the count again, and
+// other menus never open it.
+TEST_F(PictureShows, ThePreviewStartsOnTheTurnAfter1800IdleTurns) {
+  struct Case {
+    int menu, key_turn, last_turn;
+    bool preview;
+  } cases[] = {
+      {0, -1, 1800, false}, {0, -1, 1801, true}, {0, 1000, 2800, false}, {0, 1000, 2801, true}, {1, -1, 3000, false},
+  };
+  vid_mode_off();  // nothing to show: no presents, so the many turns run quickly
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "menu " << c.menu << ", key on turn " << c.key_turn << ", " << c.last_turn
+                                    << " turns");
+    clock = VirtualClock{0, 1};  // the counter starts at 0 with the clock
+    timer_reset_for_tests();
+    timer_set_rate(60, 0);
+    MenuAbortFlag = 0;
+    seen.clear();
+    abort_at = 2 * c.last_turn;
+    key_at = c.key_turn > 0 ? 2 * c.key_turn - 1 : -1;
+    EXPECT_EQ(menu_run(c.menu), -1);
+    EXPECT_EQ(seen, c.preview ? std::vector<uint8_t>{kSlide} : std::vector<uint8_t>{});
+    EXPECT_EQ(screen[100 * 640 + 100], kMenuColour);
   }
 }
 
