@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,42 @@ TEST_F(FontTest, GlyphsPastTheRowEndStartOnTheNextRow) {
   EXPECT_TRUE(inked(150).empty());
 }
 
+// Every generated glyph is drawn to its own advance: nothing reaches into the
+// next glyph, at least one column stays clear before it, and the letters and
+// digits of the proportional fonts fill their advance from its left edge, so
+// words show no gaps inside them. The medium font is fixed-pitch.
+TEST(GeneratedFonts, GlyphsFillTheirAdvances) {
+  TempDir dir;
+  copy_data_set(dir.path());
+  ScopedCwd cwd(dir.path());
+  mem_init();
+  for (int i = 0; i < kFontSheetCount; ++i) {
+    const auto& s = font_format::kSheets[i];
+    const bool fixed_pitch = s.id == 0x503;
+    uint8_t* sheet = bpk_load_new("MENU.BPA", s.entry, s.bytes);
+    for (int k = 0; k < s.glyphs; ++k) {
+      int code = s.id == 0 ? (k == 0 ? '$' : '0' + k - 1) : 32 + k;
+      int advance = s.id == 0 ? font_format::kPriceAdvance[k]
+                    : fixed_pitch ? font_format::kMediumAdvance
+                    : (s.id & 0xFF) == 1 ? font_format::kBigAdvance[k]
+                                         : font_format::kSmallAdvance[k];
+      int first = s.cell_width, last = -1;
+      for (int y = 0; y < s.cell_height; ++y)
+        for (int x = 0; x < s.cell_width; ++x)
+          if (sheet[(k * s.cell_height + y) * s.cell_width + x]) first = std::min(first, x), last = std::max(last, x);
+      if (last < 0) continue;
+      SCOPED_TRACE(testing::Message() << s.entry << " '" << static_cast<char>(code) << "'");
+      EXPECT_LE(last, advance - 2);
+      if (!fixed_pitch && std::isalnum(code)) {
+        EXPECT_LE(first, 1);
+        EXPECT_GE(last, advance - 4);
+      }
+    }
+    mem_free(sheet);
+  }
+  mem_free_all();
+}
+
 // The generated sheets load at their exact sizes, every printable glyph of
 // the id fonts has ink in its sheet's own colour and stays inside its cell,
 // and the palettes and corners are there.
@@ -198,12 +235,19 @@ TEST(GeneratedFonts, SheetsPalettesAndCornersLoad) {
     }
     EXPECT_EQ(blank, s.id == 0 ? 0 : 1) << s.entry;  // only the space is empty
     uint8_t ink = font_format::kInk[i];
-    EXPECT_GT(pal[ink * 3] + pal[ink * 3 + 1] + pal[ink * 3 + 2], 90) << s.entry;
+    EXPECT_GT(pal[ink * 3] + pal[ink * 3 + 1] + pal[ink * 3 + 2], 60) << s.entry;
     inks.push_back(ink);
     mem_free(sheet);
   }
   std::sort(inks.begin(), inks.end());
   EXPECT_EQ(std::unique(inks.begin(), inks.end()), inks.end());
+  // Entries that cannot be chosen (0x101) look dimmer than the ones that can (0x201).
+  auto brightness = [&](int sheet) {
+    const uint8_t* c = pal + font_format::kInk[sheet] * 3;
+    return 30 * c[0] + 59 * c[1] + 11 * c[2];
+  };
+  EXPECT_LT(brightness(0), brightness(1));
+  EXPECT_LT(brightness(1), brightness(2));
   for (int frame : {4, 7}) EXPECT_GT(pal[frame * 3] + pal[frame * 3 + 1] + pal[frame * 3 + 2], 40);
   uint8_t* copper = bpa_load_new("MENU.BPA", "bgcop.pal", 1536);
   uint8_t* cars = bpa_load_new("MENU.BPA", "copper.pal", 768);

@@ -38,7 +38,8 @@ TEST(Slideshow, SequenceOfElevenPictures) {
   }
 }
 
-class SlidePicture : public DummyVideoTest {
+// Screens over pictures of the test's own in "MENU.BPA", on the virtual clock.
+class MenuPictures : public DummyVideoTest {
  protected:
   static void SetUpTestSuite() {
     DummyVideoTest::SetUpTestSuite();
@@ -52,21 +53,38 @@ class SlidePicture : public DummyVideoTest {
     timer_set_rate(60, 0);
     while (kbd_take_scancode() != 0) {
     }
+    LastKey = {0, 0};
     DrawTarget = target.data();
-    std::vector<uint8_t> picture(640 * 480);
-    for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint8_t>(i / 640);
-    bpa_format::Writer w;
-    w.add("T.PAL", std::vector<uint8_t>(768, 33));
-    w.add("T.BPK", bpk_format::encode(picture));
-    std::vector<uint8_t> image = w.image();
-    std::ofstream out(dir.path() / "MENU.BPA", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
   }
   void TearDown() override {
+    sys_set_pump_hook(nullptr);
     DrawTarget = nullptr;
+    SaveBuffer = nullptr;
+    LastKey = {0, 0};
     clock_set_source(nullptr);
     timer_reset_for_tests();
     mem_free_all();
+  }
+  void write_archive(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& entries) {
+    bpa_format::Writer w;
+    for (const auto& [name, data] : entries) w.add(name, data);
+    std::vector<uint8_t> image = w.image();
+    std::ofstream(dir.path() / "MENU.BPA", std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  }
+  VirtualClock clock{0, 1};
+  std::vector<uint8_t> target = std::vector<uint8_t>(640 * 480, 0);
+  TempDir dir;
+  ScopedCwd cwd{dir.path()};
+};
+
+class SlidePicture : public MenuPictures {
+ protected:
+  void SetUp() override {
+    MenuPictures::SetUp();
+    std::vector<uint8_t> picture(640 * 480);
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint8_t>(i / 640);
+    write_archive({{"T.PAL", std::vector<uint8_t>(768, 33)}, {"T.BPK", bpk_format::encode(picture)}});
   }
   // Plays the picture for `units` with `key` (SDL scancode, or none) waiting; returns result and virtual ms.
   std::pair<int, uint32_t> show(int units, SDL_Scancode key = SDL_SCANCODE_UNKNOWN) {
@@ -76,10 +94,6 @@ class SlidePicture : public DummyVideoTest {
     if (key != SDL_SCANCODE_UNKNOWN) kbd_on_key_up(key);
     return {r, clock.peek() - start};
   }
-  VirtualClock clock{0, 1};
-  std::vector<uint8_t> target = std::vector<uint8_t>(640 * 480, 0);
-  TempDir dir;
-  ScopedCwd cwd{dir.path()};
 };
 
 TEST_F(SlidePicture, StaysItsUnitsOfSixtyPeriodsWithoutAKey) {
@@ -111,46 +125,27 @@ TEST_F(SlidePicture, AKeyEndsTheWaitAndOnlySomeKeysStopTheShow) {
 // The credits and the preview over a menu screen, with pictures of one colour
 // each in "MENU.BPA". The pump hook answers each picture with a key once it is
 // on screen, and can raise the abort flag or press a key at given ticks.
-class PictureShows : public DummyVideoTest {
+class PictureShows : public MenuPictures {
  protected:
   static constexpr uint8_t kMenuColour = 77, kSlide = 3, kCredit1 = 11, kCredit2 = 12;
-  static void SetUpTestSuite() {
-    DummyVideoTest::SetUpTestSuite();
-    kbd_init_scanmap();
-  }
   void SetUp() override {
-    mem_init();
-    vid_mode_640x480();
-    timer_reset_for_tests();
-    clock_set_source(&clock);
-    timer_set_rate(60, 0);
+    MenuPictures::SetUp();
     menu_reset_all();
-    LastKey = {0, 0};
-    std::fill(screen.begin(), screen.end(), kMenuColour);
-    DrawTarget = screen.data();
+    std::fill(target.begin(), target.end(), kMenuColour);
     SaveBuffer = saved.data();
-    bpa_format::Writer w;
-    w.add("MENU.PAL", std::vector<uint8_t>(768, 20));
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> entries = {{"MENU.PAL", std::vector<uint8_t>(768, 20)}};
     for (auto [name, colour] : {std::pair{"SLIDE03", kSlide}, {"CREDIT1", kCredit1}, {"CREDIT2", kCredit2}}) {
-      w.add(std::string(name) + ".PAL", std::vector<uint8_t>(768, 40));
-      w.add(std::string(name) + ".BPK", bpk_format::encode(std::vector<uint8_t>(640 * 480, colour)));
+      entries.push_back({std::string(name) + ".PAL", std::vector<uint8_t>(768, 40)});
+      entries.push_back({std::string(name) + ".BPK", bpk_format::encode(std::vector<uint8_t>(640 * 480, colour))});
     }
-    std::vector<uint8_t> image = w.image();
-    std::ofstream(dir.path() / "MENU.BPA", std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    write_archive(entries);
     g_self = this;
     sys_set_pump_hook(hook);
   }
   void TearDown() override {
-    sys_set_pump_hook(nullptr);
+    MenuPictures::TearDown();
     g_self = nullptr;
-    DrawTarget = nullptr;
-    SaveBuffer = nullptr;
-    LastKey = {0, 0};
     menu_reset_all();
-    clock_set_source(nullptr);
-    timer_reset_for_tests();
-    mem_free_all();
   }
   static void hook() {
     PictureShows& t = *g_self;
@@ -162,7 +157,7 @@ class PictureShows : public DummyVideoTest {
       t.key_at = -1;
       return;
     }
-    uint8_t shown = t.screen[0];
+    uint8_t shown = t.target[0];
     if (shown != kMenuColour && (t.seen.empty() || t.seen.back() != shown)) {
       t.seen.push_back(shown);
       LastKey.code = shown == kSlide ? 1 : 57;  // Esc ends the preview, Space the credit picture
@@ -171,17 +166,13 @@ class PictureShows : public DummyVideoTest {
   static inline PictureShows* g_self = nullptr;
   int32_t abort_at = -1, key_at = -1;
   std::vector<uint8_t> seen;
-  VirtualClock clock{0, 1};
-  std::vector<uint8_t> screen = std::vector<uint8_t>(640 * 480);
   std::vector<uint8_t> saved = std::vector<uint8_t>(640 * 480);
-  TempDir dir;
-  ScopedCwd cwd{dir.path()};
 };
 
 TEST_F(PictureShows, CreditsShowBothPicturesAndBringTheMenuBack) {
   credits_show();
   EXPECT_EQ(seen, (std::vector<uint8_t>{kCredit1, kCredit2}));
-  EXPECT_EQ(screen[100 * 640 + 100], kMenuColour);
+  EXPECT_EQ(target[100 * 640 + 100], kMenuColour);
 }
 
 // A menu turn is two ticks, so turn n ends at tick 2n. The main menu opens the
@@ -207,7 +198,7 @@ TEST_F(PictureShows, ThePreviewStartsOnTheTurnAfter1800IdleTurns) {
     key_at = c.key_turn > 0 ? 2 * c.key_turn - 1 : -1;
     EXPECT_EQ(menu_run(c.menu), -1);
     EXPECT_EQ(seen, c.preview ? std::vector<uint8_t>{kSlide} : std::vector<uint8_t>{});
-    EXPECT_EQ(screen[100 * 640 + 100], kMenuColour);
+    EXPECT_EQ(target[100 * 640 + 100], kMenuColour);
   }
 }
 

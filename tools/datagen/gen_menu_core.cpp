@@ -2,6 +2,7 @@
 // car-colour and copper palettes, every font sheet and the frame-box corners.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -32,7 +33,7 @@ constexpr const char* kGlyphs[96][kGridH] = {
     {".....", ".....", ".....", ".....", ".....", ".##..", ".##..", "....."},  // 46 '.'
     {"....#", "....#", "...#.", "..#..", ".#...", "#....", "#....", "....."},  // 47 '/'
     {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###.", "....."},  // 48 '0'
-    {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###.", "....."},  // 49 '1'
+    {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", "..#..", "....."},  // 49 '1'
     {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####", "....."},  // 50 '2'
     {"#####", "...#.", "..#..", "...#.", "....#", "#...#", ".###.", "....."},  // 51 '3'
     {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#.", "....."},  // 52 '4'
@@ -69,7 +70,7 @@ constexpr const char* kGlyphs[96][kGridH] = {
     {".####", "#....", "#....", ".###.", "....#", "....#", "####.", "....."},  // 83 'S'
     {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#..", "....."},  // 84 'T'
     {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###.", "....."},  // 85 'U'
-    {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#..", "....."},  // 86 'V'
+    {"#...#", "#...#", "#...#", ".#.#.", ".#.#.", ".#.#.", "..#..", "....."},  // 86 'V'
     {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "#.#.#", ".#.#.", "....."},  // 87 'W'
     {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#", "....."},  // 88 'X'
     {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#..", "....."},  // 89 'Y'
@@ -181,7 +182,7 @@ Bytes menu_palette() {
   ramp(pal, 192, 32, {0, 0, 0}, {31, 20, 10});
   ramp(pal, 224, 16, {0, 12, 0}, {30, 63, 30});
   ramp(pal, 240, 8, {30, 18, 12}, {62, 48, 38});
-  put(pal, 248, {63, 52, 10});  // 0x101: gold
+  put(pal, 248, {30, 26, 20});  // 0x101: dull brown, for entries that cannot be chosen
   put(pal, 249, {63, 36, 8});   // 0x201: orange
   put(pal, 250, {63, 63, 24});  // 0x402: yellow
   put(pal, 251, {58, 58, 60});  // 0x602: light grey
@@ -216,48 +217,85 @@ Bytes copper_palette() {
 }
 
 struct FontStyle {
-  int sx;          // horizontal scale of a grid column
-  int rows;        // target rows for the grid rows used
+  int pen;         // stroke width and height in pixels
+  int rows;        // pixel rows the grid's rows are spread over
   int grid_rows;   // grid rows used (8, or 7 without descenders)
   int left, top;   // margin inside the cell
   int shadow;      // shadow offset in pixels (0 none)
   int background;  // -1 see-through, else the colour of every other pixel
+  int gap;         // pixels kept clear before the next glyph; -1: the grid's own width, centred (fixed pitch)
 };
 
-// Draws glyph `g` into a cell of w x h, its ink centred in its advance.
+// Draws glyph `g` into a cell of w x h. The grid's marks become pen-sized
+// blocks joined by strokes to their neighbours (a diagonal only where no
+// straight path already joins them), so the glyph can be spread over the
+// width its advance gives without thinning or thickening a stroke.
 void draw_glyph(Bytes& sheet, size_t at, int w, int h, int g, int advance, const FontStyle& st, uint8_t ink) {
   if (st.background >= 0) std::fill(sheet.begin() + at, sheet.begin() + at + w * h, st.background);
+  auto mark = [&](int c, int r) {
+    return c >= 0 && c < kGridW && r >= 0 && r < st.grid_rows && kGlyphs[g][r][c] == '#';
+  };
   int c0 = kGridW, c1 = -1;
-  for (int r = 0; r < kGridH; ++r)
+  for (int r = 0; r < st.grid_rows; ++r)
     for (int c = 0; c < kGridW; ++c)
-      if (kGlyphs[g][r][c] == '#') c0 = std::min(c0, c), c1 = std::max(c1, c);
+      if (mark(c, r)) c0 = std::min(c0, c), c1 = std::max(c1, c);
   if (c1 < 0) return;
-  int width = (c1 - c0 + 1) * st.sx;
-  int x0 = st.left + std::max(0, (advance - width - st.shadow) / 2);
-  x0 = std::min(x0, std::max(0, w - width - st.shadow));
+  int width;  // of the ink, without the shadow
+  int x0 = st.left;
+  if (st.gap < 0) {
+    width = (c1 - c0 + 1) * st.pen;
+    x0 += std::max(0, (advance - width - st.shadow) / 2);
+  } else {
+    width = std::max(1, advance - st.left - st.shadow - st.gap);
+  }
+  const int p = std::min(st.pen, width);  // a slot narrower than the pen takes a finer one
+  auto col_x = [&](int c) {
+    if (c1 == c0) return x0 + (width - p) / 2;
+    return x0 + ((c - c0) * (width - p) * 2 + (c1 - c0)) / (2 * (c1 - c0));
+  };
+  auto row_y = [&](int r) {
+    int span = st.rows - p, steps = st.grid_rows - 1;
+    return st.top + (r * span * 2 + steps) / (2 * steps);
+  };
   auto plot = [&](int x, int y, uint8_t colour, bool over) {
     if (x < 0 || y < 0 || x >= w || y >= h) return;
     uint8_t& px = sheet[at + y * w + x];
     if (over || px == 0 || px == st.background) px = colour;
   };
+  // The pen moved from one mark's corner to another's, one pixel step at a time.
+  auto stroke = [&](int xa, int ya, int xb, int yb, int off, uint8_t colour, bool over) {
+    int dx = std::abs(xb - xa), dy = std::abs(yb - ya), steps = std::max(dx, dy);
+    for (int i = 0; i <= steps; ++i) {
+      int x = steps ? xa + ((xb - xa) * i * 2 + (xb > xa ? steps : -steps)) / (2 * steps) : xa;
+      int y = steps ? ya + ((yb - ya) * i * 2 + (yb > ya ? steps : -steps)) / (2 * steps) : ya;
+      for (int v = 0; v < p; ++v)
+        for (int u = 0; u < p; ++u) plot(x + u + off, y + v + off, colour, over);
+    }
+  };
   for (int pass = 0; pass < 2; ++pass) {
     if (pass == 0 && st.shadow == 0) continue;
     int off = pass == 0 ? st.shadow : 0;
-    for (int y = 0; y < st.rows; ++y) {
-      int gr = y * st.grid_rows / st.rows;
-      for (int x = 0; x < width; ++x) {
-        int gc = c0 + x / st.sx;
-        if (kGlyphs[g][gr][gc] == '#')
-          plot(x0 + x + off, st.top + y + off, pass == 0 ? font_format::kShadow : ink, pass == 1);
+    uint8_t colour = pass == 0 ? font_format::kShadow : ink;
+    for (int r = 0; r < st.grid_rows; ++r)
+      for (int c = 0; c < kGridW; ++c) {
+        if (!mark(c, r)) continue;
+        int x = col_x(c), y = row_y(r);
+        stroke(x, y, x, y, off, colour, pass == 1);
+        if (mark(c + 1, r)) stroke(x, y, col_x(c + 1), y, off, colour, pass == 1);
+        if (mark(c, r + 1)) stroke(x, y, x, row_y(r + 1), off, colour, pass == 1);
+        for (int side : {-1, 1})
+          if (mark(c + side, r + 1) && !mark(c + side, r) && !mark(c, r + 1))
+            stroke(x, y, col_x(c + side), row_y(r + 1), off, colour, pass == 1);
       }
-    }
   }
 }
 
-const FontStyle kBigStyle{3, 24, 8, 1, 3, 2, -1};
-const FontStyle kSmallStyle{2, 16, 8, 0, 0, 0, -1};
-const FontStyle kMediumStyle{1, 8, 8, 1, 2, 1, -1};
-const FontStyle kPriceStyle{2, 12, 7, 1, 0, 1, 0};
+// Proportional fonts keep a gap of their own before the next glyph; the
+// fixed-pitch medium font centres the grid's own width in its 9 pixels.
+const FontStyle kBigStyle{3, 24, 8, 1, 3, 2, -1, 2};
+const FontStyle kSmallStyle{2, 16, 8, 0, 0, 0, -1, 2};
+const FontStyle kMediumStyle{1, 8, 8, 1, 2, 1, -1, -1};
+const FontStyle kPriceStyle{2, 12, 7, 1, 0, 1, 0, 1};
 
 Bytes font_sheet(const font_format::Sheet& s, uint8_t ink) {
   const int w = s.cell_width, h = s.cell_height;
