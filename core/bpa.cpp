@@ -165,8 +165,13 @@ void bpa_close(BpaArchive* handle) {
   std::memset(handle, 0, sizeof *handle);
 }
 
-void bpa_load_or_die(const char* archive, void* buffer, uint32_t capacity, const char* entry) {
-  load_entry(archive, buffer, capacity, entry);
+uint32_t bpa_load_or_die(const char* archive, void* buffer, uint32_t capacity, const char* entry) {
+  return load_entry(archive, buffer, capacity, entry);
+}
+
+void bpa_fatal_problem(const char* archive, const char* entry) {
+  std::string text = problems_text(archive, entry);
+  fatal_message(text.c_str());
 }
 
 void fatal_message(const char* text) {
@@ -185,10 +190,7 @@ uint8_t* bpk_load_new(const char* archive, const char* entry, uint32_t size) {
   uint8_t* block = static_cast<uint8_t*>(mem_alloc_or_die(size));
   uint32_t n = bpk_unpack(block, size, BpaStagingBuffer, packed);
   BpkResult r = bpk_last_result();
-  if (r == kBpkCorrupt || r == kBpkDestFull) {
-    std::string text = problems_text(archive, entry);
-    fatal_message(text.c_str());
-  }
+  if (r == kBpkCorrupt || r == kBpkDestFull) bpa_fatal_problem(archive, entry);
   if (n < size) std::memset(block + n, 0, size - n);
   return block;
 }

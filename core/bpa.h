@@ -25,10 +25,13 @@ uint32_t bpa_current_size(BpaArchive* handle);
 void bpa_read_current(BpaArchive* handle, void* buffer);
 void bpa_close(BpaArchive* handle);
 
-// Loads a whole entry into a caller's buffer of `capacity` bytes; a missing,
-// empty or oversized entry ends the process with the "Problems with [" message.
-void bpa_load_or_die(const char* archive, void* buffer, uint32_t capacity, const char* entry);
+// Loads a whole entry into a caller's buffer of `capacity` bytes and returns
+// its size; a missing, empty or oversized entry ends the process with the
+// "Problems with [" message.
+uint32_t bpa_load_or_die(const char* archive, void* buffer, uint32_t capacity, const char* entry);
 [[noreturn]] void fatal_message(const char* text);
+// The same end for an entry whose contents the caller found unusable.
+[[noreturn]] void bpa_fatal_problem(const char* archive, const char* entry);
 // The packed-entry staging buffer of the BPK loaders.
 extern uint8_t BpaStagingBuffer[kBpaStagingBytes];
 // Loads a whole entry into BpaStagingBuffer (or dies as bpa_load_or_die) and

@@ -45,6 +45,9 @@ inline constexpr int kCellShift = 2;
 inline constexpr int kCellPixels = 4;
 inline constexpr int kMinWidth = 324;   // wider than the 320-pixel view
 inline constexpr int kMinHeight = 200;  // the view's height
+// The largest track the race takes: each side, and the picture's pixel count.
+inline constexpr int kMaxSide = 4096;
+inline constexpr uint32_t kMaxPixels = 4u << 20;
 
 // Terrain classes (low four bits of a terrain-map byte).
 inline constexpr uint8_t kTerrainMask = 0x0F;

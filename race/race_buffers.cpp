@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "core/heap.h"
@@ -9,15 +10,7 @@
 
 namespace {
 
-// Buffer sizes of the sprites and pictures the race loads.
-constexpr uint32_t kCarFrameBytes = 40 * 40;
-constexpr uint32_t kCarSheetBytes = 96 * kCarFrameBytes;
-constexpr uint32_t kSceneryTextureBytes = 390000;
-constexpr uint32_t kWinnerAnimBytes = 307200, kStartLightsBytes = 14400, kMessageBoxBytes = 15504;
-constexpr uint32_t kDamageSliderBytes = 576, kPanelRasterBytes = 2048, kGoalDigitsBytes = 616, kMineIconBytes = 48;
-constexpr uint32_t kFlameBytes = 3072, kMineSpriteBytes = 320, kMineExplosionBytes = 1536, kSparksBytes = 1152;
-constexpr uint32_t kObstacleBytes = 2048, kPedestrianSheetBytes = 9216, kSplatBytes = 2048, kBoostFlameBytes = 6144;
-constexpr uint32_t kWreckFireBytes = 2048, kSmokeBytes = 192;
+namespace art = race_art;
 
 // Calls f(buffer pointer, size) for every buffer of the race, in one list so
 // that allocation and release cannot drift apart.
@@ -27,27 +20,38 @@ void each_buffer(RaceBuffers& b, uint64_t picture, uint64_t cells, F&& f) {
   f(b.terrain_map, picture);
   f(b.checkpoint_map, cells);
   f(b.edge_map, cells);
-  f(b.scenery_textures, kSceneryTextureBytes);
+  f(b.scenery_textures, track_format::kTextureBlockMax);
   f(b.back_buffer, kBackBufferBytes);
-  f(b.car_sheets, uint64_t{kRaceCars} * kCarSheetBytes);
-  f(b.winner_anim, kWinnerAnimBytes);
-  f(b.start_lights, kStartLightsBytes);
-  f(b.message_box, kMessageBoxBytes);
-  f(b.message_box_work, kMessageBoxBytes);
-  f(b.damage_slider, kDamageSliderBytes);
-  f(b.panel_raster, kPanelRasterBytes);
-  f(b.goal_digits, kGoalDigitsBytes);
-  f(b.mine_icon, kMineIconBytes);
-  for (uint8_t*& p : b.flames) f(p, kFlameBytes);
-  f(b.mine_sprite, kMineSpriteBytes);
-  f(b.mine_explosion, kMineExplosionBytes);
-  f(b.sparks, kSparksBytes);
-  f(b.obstacle, kObstacleBytes);
-  f(b.pedestrians, kPedestrianSheetBytes);
-  for (uint8_t*& p : b.splats) f(p, kSplatBytes);
-  for (uint8_t*& p : b.boost_flames) f(p, kBoostFlameBytes);
-  f(b.wreck_fire, kWreckFireBytes);
-  f(b.smoke, kSmokeBytes);
+  f(b.car_sheets, kRaceCars * art::kCarSheetBytes);
+  f(b.winner_anim, art::kFinishAnim.bytes);
+  f(b.start_lights, art::kStartLights.bytes);
+  f(b.message_box, art::kMessageBox.bytes);
+  f(b.message_box_work, art::kMessageBox.bytes);
+  f(b.damage_slider, art::kDamageStrip.bytes);
+  f(b.panel_raster, art::kWreckOverlay.bytes);
+  f(b.goal_digits, art::kFinishFlag.bytes);
+  f(b.mine_icon, art::kMineIcon.bytes);
+  for (uint8_t*& p : b.flames) f(p, art::kFlame.bytes);
+  f(b.mine_sprite, art::kMine.bytes);
+  f(b.mine_explosion, art::kExplosion.bytes);
+  f(b.sparks, art::kShots.bytes);
+  f(b.obstacle, art::kObstacle.bytes);
+  f(b.pedestrians, art::kPedestrians.bytes);
+  f(b.splats[0], art::kSplatEven.bytes);
+  f(b.splats[1], art::kSplatOdd.bytes);
+  f(b.boost_flames[0], art::kRocket1.bytes);
+  f(b.boost_flames[1], art::kRocket2.bytes);
+  f(b.wreck_fire, art::kBurn.bytes);
+  f(b.smoke, art::kSmoke.bytes);
+  f(b.board_large, art::kLargeBoardBytes);
+  for (uint8_t*& p : b.board_small) f(p, art::kSmallBoardBytes);
+  f(b.damage_picture, art::kDamageSliceBytes);
+  f(b.status_bar, art::kStatusBarSliceBytes);
+  f(b.big_digits, art::kBigDigits.bytes);
+  f(b.tiny_font, art::kTinyFont.bytes);
+  f(b.position_digits, art::kPlaceNumbers.bytes);
+  f(b.own_numbers, art::kOwnPosition.bytes);
+  f(b.other_numbers, art::kOtherPosition.bytes);
   f(b.cos_table, uint64_t{kTrigEntries} * sizeof(int32_t));
   f(b.sin_table, uint64_t{kTrigEntries} * sizeof(int32_t));
 }
@@ -55,12 +59,15 @@ void each_buffer(RaceBuffers& b, uint64_t picture, uint64_t cells, F&& f) {
 }  // namespace
 
 void race_alloc_buffers() {
-  const TrackInfo& t = Race.track;
+  const TrackHeader& t = Race.track;
   const uint64_t picture = uint64_t(uint32_t(t.width)) * uint32_t(t.height);
   const uint64_t cells = uint64_t(uint32_t(t.map_width)) * uint32_t(t.map_height);
   race_free_buffers();
+  // Zeroed, so that what no loader fills (the sheets of absent cars) reads the same every race.
   each_buffer(Race.buffers, picture, cells, [](auto*& p, uint64_t size) {
-    p = static_cast<std::remove_reference_t<decltype(p)>>(mem_alloc_or_die(size));
+    void* block = mem_alloc_or_die(size);
+    std::memset(block, 0, size);
+    p = static_cast<std::remove_reference_t<decltype(p)>>(block);
   });
 }
 
@@ -72,7 +79,7 @@ void race_free_buffers() {
 }
 
 int32_t race_sprite_offset(int car, int32_t heading_step) {
-  return static_cast<int32_t>(car * kCarSheetBytes + heading_step * kCarFrameBytes);
+  return static_cast<int32_t>(car * art::kCarSheetBytes + heading_step * art::kCarFrameBytes);
 }
 
 uint8_t* race_back_row(int row) { return Race.buffers.back_buffer + kBackBufferLead + row * kBackBufferPitch; }

@@ -14,8 +14,8 @@ inline constexpr uint32_t kBackBufferBytes = 103424;
 inline constexpr int kBackBufferScreenColumn = 96;
 
 // The car colour ramps: car i owns palette entries 15 + 10 i .. 24 + 10 i.
-inline constexpr int kCarRampFirst = 15;
-inline constexpr int kCarRampEntries = 10;
+inline constexpr int kCarRampFirst = race_art::kBodyFirst;
+inline constexpr int kCarRampEntries = race_art::kBodyStride;
 
 inline constexpr int kTrigEntries = 3601;
 inline constexpr int kTrigFilled = 3600;

@@ -4,11 +4,14 @@
 #pragma once
 #include <cstdint>
 
+#include "format/race_art.h"
+#include "format/track.h"
+
 inline constexpr int kRaceCars = 4;
 inline constexpr int kRaceNameBytes = 12;
 inline constexpr int kCarModelsRaced = 6;   // models 0..5 race in careers and network games
-inline constexpr int kFinalOpponentModel = 6;
-inline constexpr int kHeadingSteps = 96;    // sprite directions, 3.75 degrees apart
+inline constexpr int kFinalOpponentModel = race_art::kFinalModel;
+inline constexpr int kHeadingSteps = track_format::kHeadingSteps;  // sprite directions, 3.75 degrees apart
 inline constexpr float kDegreesPerStep = 3.75f;
 inline constexpr int32_t kFullReserve = 102400;  // health, ammunition and turbo: 1024 per percent
 inline constexpr int kStepControls = 16;
@@ -198,8 +201,8 @@ struct MineRecord {
 inline constexpr int kMineRecords = 32;
 
 inline constexpr int kBonusSlots = 20;
-inline constexpr int kTrackBonusSlots = 16;  // the ones the track file places
-inline constexpr int kPickupSide = 16;
+inline constexpr int kTrackBonusSlots = track_format::kInfoSlots;  // the ones the track file places
+inline constexpr int kPickupSide = track_format::kSlotSide;
 
 struct BonusSlot {
   int32_t x, y;  // centre; 0 = no slot
@@ -212,10 +215,7 @@ struct BonusSlot {
   uint8_t background[kPickupSide * kPickupSide];
 };
 
-inline constexpr int kPedestrians = 20;
-inline constexpr int kPedestrianSide = 16;
-inline constexpr int kPedestrianTypes = 3;
-inline constexpr int kPedestrianFacings = 4;
+inline constexpr int kPedestrians = track_format::kPedestrians;
 
 struct Pedestrian {
   int32_t x, y;  // top-left of the sprite; 0 = none
@@ -227,12 +227,12 @@ struct Pedestrian {
   int32_t anim_tick;
 };
 
-inline constexpr int kMaxMeshes = 100;
-inline constexpr int kMaxMeshVertices = 75;
-inline constexpr int kMaxMeshFaces = 100;
-inline constexpr int kMaxWallTextures = 100;
-inline constexpr int kMaxShadowPoints = 256;
-inline constexpr int kMaxShadowTriangles = 256;
+inline constexpr int kMaxMeshes = track_format::kMaxMeshes;
+inline constexpr int kMaxMeshVertices = track_format::kMaxVertices;
+inline constexpr int kMaxMeshFaces = track_format::kMaxFaces;
+inline constexpr int kMaxWallTextures = track_format::kMaxWallTextures;
+inline constexpr int kMaxShadowPoints = track_format::kMaxShadowPoints;
+inline constexpr int kMaxShadowTriangles = track_format::kMaxShadowTriangles;
 
 // One scenery mesh; coordinates, bounds and depths carry 8 fraction bits.
 // The fields from rel_x on are per-frame work.
@@ -255,6 +255,7 @@ struct SceneryMesh {
   int32_t sort_key;
   int32_t sort_mesh;
 };
+static_assert(sizeof(SceneryMesh) == track_format::kMeshBytes);
 
 // A flat texture laid on one mesh face; positions and texel size carry 8 fraction bits.
 struct WallTexture {
@@ -266,6 +267,7 @@ struct WallTexture {
   int32_t unused;
   int32_t tex_mesh, tex_face;
 };
+static_assert(sizeof(WallTexture) == track_format::kWallTextureBytes);
 
 struct TrackShadows {
   int32_t point_count, triangle_count;
@@ -278,13 +280,13 @@ struct TrackShadows {
 };
 
 // The track's size and lap, from its header.
-struct TrackInfo {
+struct TrackHeader {
   int32_t width, height;
   int32_t checkpoints;
   int32_t map_width, map_height;  // the 4 x 4-pixel cell maps
 };
 
-inline constexpr int kDriveSectors = 256;
+inline constexpr int kDriveSectors = track_format::kSectors;
 
 // The computer drivers' tables by driving sector.
 struct DriveTables {

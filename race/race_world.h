@@ -26,7 +26,7 @@ struct RaceWorld {
   BonusSlot slots[kBonusSlots];
   int32_t spawn_delay;
   Pedestrian peds[kPedestrians];
-  TrackInfo track;
+  TrackHeader track;
   uint8_t palette[768];  // the race palette, 6-bit components
   RaceRemaps remaps;
   DriveTables drive;
