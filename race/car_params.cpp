@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "career/catalogue.h"
 #include "race/race_world.h"
 
 // Cells past a model's levels hold 1 and are never read.
@@ -82,8 +83,6 @@ const int32_t CarArmourLevelTable[kPerfRows][kUpgradeLevels] = {
 };
 
 const float CarSizeTable[6] = {8.3f, 9.7f, 9, 10.5f, 8.5f, 9.2f};
-
-const ModelLevels RaceModelLevels[6] = {{1, 2, 1}, {2, 2, 2}, {2, 3, 2}, {3, 3, 3}, {3, 4, 3}, {4, 4, 4}};
 
 namespace {
 
@@ -199,10 +198,10 @@ void race_check_entries() {
     // Only the single-player final opponent drives the special car; anywhere
     // else it is the fastest dealer model, so every table has a row for it.
     if (e.model == kFinalOpponentModel && (i != 0 || race_is_networked())) e.model = kCarModelsRaced - 1;
-    const ModelLevels& lv = RaceModelLevels[race_table_model(e.model)];
-    e.engine_level = clamp(e.engine_level, 0, lv.engine);
-    e.tyre_level = clamp(e.tyre_level, 0, lv.tyre);
-    e.armour_level = clamp(e.armour_level, 0, lv.armour);
+    const CarSpec& spec = CarCatalogue[race_table_model(e.model)];
+    e.engine_level = clamp(e.engine_level, 0, spec.engine_levels);
+    e.tyre_level = clamp(e.tyre_level, 0, spec.tyre_levels);
+    e.armour_level = clamp(e.armour_level, 0, spec.armour_levels);
     e.rocket_fuel = flag(e.rocket_fuel);
     e.spikes = flag(e.spikes);
     e.weapons = flag(e.weapons);

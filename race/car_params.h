@@ -14,17 +14,12 @@ extern const int32_t CarArmourBaseTable[kPerfRows][6];
 extern const int32_t CarArmourLevelTable[kPerfRows][kUpgradeLevels];
 extern const float CarSizeTable[6];
 
-// The highest engine, tyre and armour level each model 0..5 can take.
-struct ModelLevels {
-  int32_t engine, tyre, armour;
-};
-extern const ModelLevels RaceModelLevels[6];
-
 // The driver whose armour the race makes stronger.
 inline constexpr char kArmouredDriver[] = "BUZZ KRANK";
 
 // Brings every field of the four entries that indexes a table or bounds a
-// count into its range, and terminates the names. The final opponent's car is
+// count into its range (levels up to what the dealer's model can take), and
+// terminates the names. The final opponent's car is
 // kept only as car 0 of a single-player race; elsewhere it becomes model 5.
 void race_check_entries();
 // The table row of a model: the final opponent's car reads model 5's cells

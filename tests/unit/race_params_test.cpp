@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "career/catalogue.h"
 #include "net/transport.h"
 #include "race/car_params.h"
 #include "race/race_world.h"
@@ -207,14 +208,14 @@ TEST_F(RaceParams, ResultsWriteBack) {
   EXPECT_EQ(RaceEntries[0].damage, 100);
 }
 
-TEST(RacePerformanceTables, EveryLevelAModelTakesHasAValue) {
+TEST(RacePerformanceTables, EveryLevelTheDealerSellsHasAValue) {
   // Cells past a model's levels hold the filler 1; no real top speed or grip is 1.
   for (int r = 0; r < kPerfRows; ++r)
     for (int m = 0; m < 6; ++m) {
-      const ModelLevels& lv = RaceModelLevels[m];
+      const CarSpec& spec = CarCatalogue[m];
       for (int l = 0; l < kUpgradeLevels; ++l) {
-        EXPECT_EQ(CarTopSpeedTable[r][m][l] != 1.0f, l <= lv.engine) << r << m << l;
-        EXPECT_EQ(CarGripTable[r][m][l] != 1.0f, l <= lv.tyre) << r << m << l;
+        EXPECT_EQ(CarTopSpeedTable[r][m][l] != 1.0f, l <= spec.engine_levels) << r << m << l;
+        EXPECT_EQ(CarGripTable[r][m][l] != 1.0f, l <= spec.tyre_levels) << r << m << l;
       }
     }
 }
