@@ -19,8 +19,10 @@ struct Motor {
   const char* lines[3];
 };
 constexpr Motor kMotors[kMaxUpgradeLevels] = {
-    {"4 cylinder motor", {"Four pots and a prayer. More pep", "than the stock motor and cheap", "to keep running."}},
-    {"Enhanced 4 cylinder", {"Ported, polished and tuned. The", "same four cylinders, now with", "a lot more bite."}},
+    {"4 cylinder motor",
+     {"Four pots and a prayer. More pep", "than the stock motor and cheap", "to keep running."}},
+    {"Enhanced 4 cylinder",
+     {"Ported, polished and tuned. The", "same four cylinders, now with", "a lot more bite."}},
     {"V6 Injection motor", {"Six cylinders fed straight by", "injection. Smooth power all the", "way up to the red line."}},
     {"V8 Turbo Injection", {"Eight cylinders and a turbo.", "Pure brute force that pins you", "to the back of your seat."}},
 };

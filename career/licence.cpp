@@ -92,7 +92,8 @@ void grey_lower_card() {
 }
 
 void draw_difficulty_names(int cursor) {
-  for (int d = 0; d < 3; ++d) font_draw(d == cursor ? 0x301 : 0x201, difficulty_name(d), kNamesX, kNamesY + kNamesStep * d);
+  for (int d = 0; d < 3; ++d)
+    font_draw(d == cursor ? 0x301 : 0x201, difficulty_name(d), kNamesX, kNamesY + kNamesStep * d);
 }
 
 // The difficulty box; false when left with Esc. Space chooses and stays, Enter chooses and leaves.
