@@ -54,11 +54,34 @@ void try_image(const uint8_t* image, size_t size) {
   }
 }
 
+// A valid image of a fresh career, for inputs to be written over.
+const uint8_t* valid_image() {
+  static uint8_t image[kSaveBlockBytes];
+  static bool made = false;
+  if (!made) {
+    career_roster_new();
+    save_encode(save_capture("Base"), image);
+    made = true;
+  }
+  return image;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  try_image(data, size);
   static uint8_t image[kSaveBlockBytes];
+  // The bytes as a plain image of any size.
+  try_image(data, size);
+  // Written over a valid image from an offset the first two bytes choose, so that
+  // short inputs reach every field check.
+  if (size >= 2) {
+    std::memcpy(image, valid_image(), sizeof image);
+    size_t at = static_cast<size_t>(data[0] | data[1] << 8) % sizeof image;
+    size_t n = size - 2 < sizeof image - at ? size - 2 : sizeof image - at;
+    std::memcpy(image + at, data + 2, n);
+    try_image(image, sizeof image);
+  }
+  // As a slot file, cut or zero-padded to a save's size, unscrambled.
   std::memset(image, 0, sizeof image);
   std::memcpy(image, data, size < sizeof image ? size : sizeof image);
   save_unscramble(image);
