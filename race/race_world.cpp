@@ -7,6 +7,7 @@
 #include "net/transport.h"
 #include "race/race_buffers.h"
 #include "race/race_pending.h"
+#include "race/race_physics.h"
 
 RaceEntry RaceEntries[kRaceCars];
 RaceSetup RaceSetupIn;

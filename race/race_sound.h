@@ -1,0 +1,25 @@
+// The race's sounds on the numbered effect slots: one-shot cues, stopping all
+// effects, and the local car's engine, whose pitch follows its speed.
+#pragma once
+#include <cstdint>
+
+namespace race_slot {
+inline constexpr int kEngine = 1, kCue = 2, kScream = 3, kPickup = 4, kCrash = 5, kScreech = 6;
+inline constexpr int kLast = 14;  // slots 1..14 carry the race's effects
+}  // namespace race_slot
+
+inline constexpr uint32_t kRaceFullVolume = 0x10000;
+inline constexpr uint32_t kRaceCentrePan = 0x8000;
+inline constexpr uint32_t kRaceCuePitch = 0x50000;
+inline constexpr int32_t kEngineIdlePitch = 0x28000;
+
+// An effect at full volume from its start, centred.
+void race_play(int slot, int sample, uint32_t pitch, uint32_t volume = kRaceFullVolume);
+void race_stop_effects();
+
+// The engine of the local car: started at set-up and after every board.
+void race_engine_start();
+// Pitch from the local car's speed against its top speed; a car whose top
+// speed is 0 (finished or wrecked) idles instead of dividing by zero.
+int32_t race_engine_pitch(float speed, float top_speed, int32_t pitch_range);
+void race_engine_update();

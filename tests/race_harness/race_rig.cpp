@@ -1,0 +1,294 @@
+#include "race_rig.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+
+#include "autopilot.h"
+#include "career/career_state.h"
+#include "core/clib.h"
+#include "core/clock.h"
+#include "core/config.h"
+#include "core/heap.h"
+#include "core/keyboard.h"
+#include "core/pcx.h"
+#include "core/timer.h"
+#include "core/video.h"
+#include "race/race_buffers.h"
+#include "race/race_controls.h"
+#include "race/race_loop.h"
+#include "race/race_pending.h"
+#include "race/race_world.h"
+#include "sound/sound.h"
+
+namespace race_rig {
+
+namespace {
+
+// The four drivers of every harness race: car 0 is the usual local car.
+struct Driver {
+  const char* name;
+  int model, engine, tyre, armour;
+  int r, g, b;
+};
+constexpr Driver kDrivers[4] = {
+    {"PLAYER", 3, 1, 1, 1, 63, 12, 8},
+    {"SLEDGE", 2, 1, 1, 0, 8, 30, 63},
+    {"VIPER", 4, 0, 1, 1, 10, 60, 12},
+    {"BRICK", 1, 2, 2, 2, 60, 56, 6},
+};
+constexpr int kComputerRow = 1;
+constexpr int kLocalRow = 3;
+
+constexpr uint64_t kFnvBasis = 0xcbf29ce484222325ull, kFnvPrime = 0x100000001b3ull;
+void fnv(uint64_t& h, const void* data, size_t n) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * kFnvPrime;
+}
+
+// The race being run.
+struct Run {
+  const RaceSpec* spec = nullptr;
+  const Options* options = nullptr;
+  RaceResult result;
+  bool prepared = false;
+} g_run;
+
+constexpr uint32_t kClockStart = 1000;
+VirtualClock* g_clock = nullptr;
+
+// The keys that make the sampler produce these control bits.
+void press_controls(int32_t bits) {
+  namespace act = race_action;
+  auto set = [](int action, bool down) {
+    const int32_t code = ControlKeys[action];
+    if (code >= 0 && code < 256) KeyState[code] = down ? 1 : 0;
+  };
+  const bool horn = (bits & ctl::kHorn) == ctl::kHorn;
+  set(act::kAccelerate, bits & ctl::kAccelerate);
+  set(act::kBrake, (bits & ctl::kBrake) && !horn);
+  set(act::kLeft, bits & ctl::kLeft);
+  set(act::kRight, bits & ctl::kRight);
+  set(act::kTurbo, bits & ctl::kTurbo);
+  set(act::kGun, bits & ctl::kGun);
+  set(act::kMine, (bits & ctl::kMine) && !horn);
+  set(act::kHorn, horn);
+}
+
+// What the local car's driver wants for its next sample.
+int32_t local_controls() {
+  const RaceState& s = Race.state;
+  switch (g_run.spec->local) {
+    case LocalDriver::Autopilot:
+      return autopilot_controls(s.local_car);
+    case LocalDriver::Tape: {
+      const auto& tape = g_run.spec->tape;
+      const size_t next = static_cast<size_t>(s.sampler_runs);
+      return next < tape.size() ? tape[next] : 0;
+    }
+    case LocalDriver::StandStill:
+      break;
+  }
+  return 0;
+}
+
+// Before each pump of SDL events: the local car's keys for its next sample.
+void pump_hook() {
+  if (!g_run.spec || Race.state.car_count == 0) return;
+  const RaceState& s = Race.state;
+  RaceCar& local = Race.cars[s.local_car];
+  auto& recorded = g_run.result.local_samples;
+  while (recorded.size() < static_cast<size_t>(s.sampler_runs))
+    recorded.push_back(static_cast<uint8_t>(local.input_ring[(local.ring_write + kStepControls - 1) % kStepControls]));
+  if (g_run.prepared) press_controls(local_controls());
+}
+
+void drive_computer_car(int car) {
+  if (!g_run.prepared) return;
+  Race.cars[car].controls[tick_counter_get(4) & (kStepControls - 1)] = autopilot_controls(car);
+}
+
+void after_step() {
+  uint64_t& h = g_run.result.car_checksum;
+  for (int i = 0; i < Race.state.car_count; ++i) {
+    const RaceCar& c = Race.cars[i];
+    fnv(h, &c.x, sizeof c.x);
+    fnv(h, &c.y, sizeof c.y);
+    fnv(h, &c.heading, sizeof c.heading);
+  }
+}
+
+void write_frame_picture(int frame) {
+  for (int i = 0; i < 256; ++i)
+    vid_set_color(Race.palette[3 * i + 2], Race.palette[3 * i + 1], Race.palette[3 * i], i);
+  char name[256];
+  std::snprintf(name, sizeof name, "%s-%05d.pcx", g_run.options->pcx_prefix.c_str(), frame);
+  pcx_write_picture(name, race_back_row(0) + kBackBufferScreenColumn, 320, 200, kBackBufferPitch);
+}
+
+void after_frame() {
+  // The track is loaded once the first frame has run.
+  if (!g_run.prepared) drivers_ready();
+  const auto& frames = g_run.options->pcx_frames;
+  if (std::find(frames.begin(), frames.end(), Race.state.frame_count) != frames.end())
+    write_frame_picture(Race.state.frame_count);
+}
+
+void before_teardown() {
+  const auto& t = Race.track;
+  uint64_t h = kFnvBasis;
+  if (Race.buffers.track_picture) fnv(h, Race.buffers.track_picture, size_t(t.width) * t.height);
+  g_run.result.track_checksum = h;
+}
+
+void fill_entries(const RaceSpec& spec) {
+  std::memset(RaceEntries, 0, sizeof RaceEntries);
+  for (int i = 0; i < kRaceCars; ++i) {
+    const Driver& d = kDrivers[(i - spec.local_car + kRaceCars) % kRaceCars];
+    RaceEntry& e = RaceEntries[i];
+    std::snprintf(e.name, sizeof e.name, "%s", d.name);
+    e.model = d.model;
+    e.engine_level = d.engine;
+    e.tyre_level = d.tyre;
+    e.armour_level = d.armour;
+    e.colour_r = d.r;
+    e.colour_g = d.g;
+    e.colour_b = d.b;
+    e.perf_row = i == spec.local_car ? kLocalRow : kComputerRow;
+    e.weapons = spec.weapons ? 1 : 0;
+    e.mines = spec.weapons ? 8 : 0;
+  }
+  std::memset(&RaceSetupIn, 0, sizeof RaceSetupIn);
+  std::snprintf(RaceSetupIn.track_name, sizeof RaceSetupIn.track_name, "%s", spec.track.c_str());
+  RaceSetupIn.laps = spec.laps;
+  std::memset(&RaceTimesIo, 0, sizeof RaceTimesIo);
+  CareerEventFlags.lapped = 0;
+}
+
+}  // namespace
+
+std::string RaceResult::line(const std::string& name) const {
+  char buf[512];
+  std::snprintf(buf, sizeof buf,
+                "%s place=%d,%d,%d,%d damage=%d,%d,%d,%d money=%d,%d,%d,%d clock=%d race=%d:%02d.%02d "
+                "best=%d:%02d.%02d steps=%d frames=%d cars=%016llx track=%016llx",
+                name.c_str(), entries[0].place, entries[1].place, entries[2].place, entries[3].place,
+                entries[0].damage, entries[1].damage, entries[2].damage, entries[3].damage, entries[0].money_units,
+                entries[1].money_units, entries[2].money_units, entries[3].money_units, race_clock, race_min,
+                race_sec, race_hund, best_min, best_sec, best_hund, steps, frames,
+                static_cast<unsigned long long>(car_checksum), static_cast<unsigned long long>(track_checksum));
+  return buf;
+}
+
+void start(const Options& options) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  static VirtualClock clock(kClockStart, 1);
+  g_clock = &clock;
+  clock_set_source(&clock);
+  // Nearest-pixel scaling into a window of the race screen's own size: the
+  // picture is the same, and presenting it costs far less.
+  setenv("SDL_RENDER_SCALE_QUALITY", "0", 1);
+  sys_init();
+  vid_init();
+  for (Uint32 id = 1; id < 8; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) SDL_SetWindowSize(w, 320, 200);
+  timer_install(70, 1);
+  kbd_init_scanmap();
+  cfg_set_defaults();
+  sys_set_pump_hook(pump_hook);
+  ai_set_stand_in(drive_computer_car);
+  if (options.sound) snd_open(1);
+}
+
+void stop() {
+  ai_set_stand_in(nullptr);
+  sys_set_pump_hook(nullptr);
+  race_set_hooks(nullptr);
+  snd_close();
+  vid_shutdown();
+  sys_shutdown();
+  clock_set_source(nullptr);
+}
+
+void begin_race(const RaceSpec& spec, const Options& options) {
+  // Every race starts from the same clock and timer, alone or after others.
+  *g_clock = VirtualClock(kClockStart, 1);
+  timer_reset_for_tests();
+  g_run = Run{};
+  g_run.spec = &spec;
+  g_run.options = &options;
+  g_run.result.car_checksum = kFnvBasis;
+  fill_entries(spec);
+  raceopt_reset_for_tests();
+  std::memset(KeyState, 0, sizeof KeyState);
+  clib_srand(spec.seed);
+  static const RaceHooks hooks = {after_step, after_frame, before_teardown};
+  race_set_hooks(&hooks);
+}
+
+void drivers_ready() {
+  autopilot_prepare();
+  g_run.prepared = true;
+}
+
+void press_local_keys() { press_controls(local_controls()); }
+
+RaceResult finish_race() {
+  race_set_hooks(nullptr);
+  const RaceSpec& spec = *g_run.spec;
+  RaceResult& r = g_run.result;
+  for (int i = 0; i < kRaceCars; ++i) {
+    r.entries[i].place = i < spec.cars ? RaceEntries[i].place : 0;
+    r.entries[i].damage = i < spec.cars ? RaceEntries[i].damage : 0;
+    r.entries[i].money_units = i < spec.cars ? RaceEntries[i].money_units : 0;
+  }
+  r.race_clock = tick_counter_get(3);
+  r.race_ticks = RaceTimesIo.race_ticks;
+  r.race_min = RaceTimesIo.race_min;
+  r.race_sec = RaceTimesIo.race_sec;
+  r.race_hund = RaceTimesIo.race_hund;
+  r.best_min = RaceTimesIo.best_min;
+  r.best_sec = RaceTimesIo.best_sec;
+  r.best_hund = RaceTimesIo.best_hund;
+  r.steps = tick_counter_get(1);
+  r.frames = Race.state.frame_count;
+  std::memset(KeyState, 0, sizeof KeyState);
+  g_run.spec = nullptr;
+  return r;
+}
+
+RaceResult run(const RaceSpec& spec, const Options& options) {
+  begin_race(spec, options);
+  race_run(spec.local_car, spec.cars);
+  return finish_race();
+}
+
+std::vector<RaceSpec> golden_races() {
+  std::vector<RaceSpec> races;
+  for (int t = 0; t <= 9; ++t) {
+    RaceSpec s;
+    s.track = "TR" + std::to_string(t);
+    s.name = s.track + "-two-laps";
+    s.seed = 100 + t;
+    races.push_back(s);
+  }
+  RaceSpec weapons;
+  weapons.name = "TR4-weapons";
+  weapons.track = "TR4";
+  weapons.weapons = true;
+  weapons.seed = 7;
+  races.push_back(weapons);
+  RaceSpec still;
+  still.name = "TR6-local-stands-still";
+  still.track = "TR6";
+  still.local = LocalDriver::StandStill;
+  still.seed = 9;
+  races.push_back(still);
+  return races;
+}
+
+}  // namespace race_rig

@@ -1,0 +1,75 @@
+// Race harness: runs race_run in this process on the virtual clock with SDL's
+// dummy drivers, drives the local car through its keys (an autopilot, a tape
+// of control bytes, or nothing) and the other cars through the computer
+// driver's seam, and reports the race: per entry place, damage and money
+// units, the clocks, the best lap, the step count, a running checksum of every
+// car's position and heading after each step, and a checksum of the final
+// track picture. It can write chosen frames as PCX pictures.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace race_rig {
+
+enum class LocalDriver { Autopilot, Tape, StandStill };
+
+struct RaceSpec {
+  std::string name;          // golden name
+  std::string track = "TR1";
+  int laps = 2;
+  int cars = 4;
+  int local_car = 0;
+  bool weapons = false;
+  LocalDriver local = LocalDriver::Autopilot;
+  std::vector<uint8_t> tape;  // one control byte per sample (Tape)
+  uint32_t seed = 1;
+};
+
+struct EntryResult {
+  int place = 0, damage = 0, money_units = 0;
+};
+
+struct RaceResult {
+  EntryResult entries[4];
+  int32_t race_clock = 0;  // race counter 3 at the end: samples since GO
+  int32_t race_ticks = 0;
+  int32_t race_min = 0, race_sec = 0, race_hund = 0;
+  int32_t best_min = 0, best_sec = 0, best_hund = 0;
+  int32_t steps = 0;   // race counter 1
+  int32_t frames = 0;
+  uint64_t car_checksum = 0;
+  uint64_t track_checksum = 0;
+  std::vector<uint8_t> local_samples;  // the local car's sampled control bytes
+  // One line: "name key=value ...", the form of the golden file.
+  std::string line(const std::string& name) const;
+};
+
+struct Options {
+  bool sound = false;                // open the audio device (dummy driver)
+  std::vector<int> pcx_frames;       // frame numbers (1-based) to write
+  std::string pcx_prefix = "race";   // files "<prefix>-<frame>.pcx" in the working directory
+};
+
+// Once per process: SDL on the dummy drivers, the heap, the window, the timer
+// on a virtual clock, the default configuration; the audio device when asked.
+void start(const Options& options);
+void stop();
+
+// Runs one race in the working directory, which must hold the data set.
+RaceResult run(const RaceSpec& spec, const Options& options);
+
+// The pieces of run, for a caller that drives the frames itself (the
+// benchmark): the entries, seed and hooks of a race before race_setup, the
+// stand-in drivers once the track is loaded, the local car's keys before each
+// sample, and the results after race_teardown.
+void begin_race(const RaceSpec& spec, const Options& options);
+void drivers_ready();
+void press_local_keys();
+RaceResult finish_race();
+
+// The golden races the tests compare: every track for two laps with four cars,
+// one with weapons, one where the local car stands still.
+std::vector<RaceSpec> golden_races();
+
+}  // namespace race_rig
