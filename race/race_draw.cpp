@@ -6,6 +6,7 @@
 #include "core/timer.h"
 #include "race/race_buffers.h"
 #include "race/draw_cars.h"
+#include "race/hud.h"
 #include "race/race_camera.h"
 #include "race/race_pending.h"
 #include "race/race_world.h"

@@ -13,6 +13,7 @@
 #include "net/transport.h"
 #include "race/car_frame.h"
 #include "race/car_params.h"
+#include "race/hud.h"
 #include "race/race_buffers.h"
 #include "race/race_camera.h"
 #include "race/race_controls.h"

@@ -47,13 +47,9 @@ void race_ctrl_alt_del_exit() {
   sys_exit(112);
 }
 
-void hud_init() {}
 void ped_animate_draw() {}
 void fx_draw_mine_explosions() {}
 void hud_draw_pickup_labels() {}
-void race_update_timers() {}
-void hud_draw_panel() {}
-void hud_draw_finish_anim() {}
 
 void race_show_message(int) {}
 void race_board_show(int) {}

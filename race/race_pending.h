@@ -23,13 +23,9 @@ void race_check_cheats();
 void race_ctrl_alt_del_exit();
 
 // Drawing steps.
-void hud_init();
 void ped_animate_draw();
 void fx_draw_mine_explosions();
 void hud_draw_pickup_labels();
-void race_update_timers();
-void hud_draw_panel();
-void hud_draw_finish_anim();
 
 // Boards, transitions and screens.
 void race_show_message(int n);
