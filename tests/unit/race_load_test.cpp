@@ -321,6 +321,33 @@ TEST_F(RaceLoad, EntriesOfTheWrongSizeEndTheSameWay) {
   }
 }
 
+TEST_F(RaceLoad, SharedPicturesOfTheWrongSizeEndWithTheirArchive) {
+  ri::track_archive("TR2").write(dir_.path() / "TR2.BPA");
+  struct Cut {
+    bool engine;
+    const char* entry;
+    size_t size;
+  } cuts[] = {{true, "SEDAN.BPK", art::kCarSheetBytes - 1},
+              {true, "BLOWI.BPK", art::kExplosion.bytes + 1},
+              {true, "VARJO.TAB", 255},
+              {false, "BOARDS.BPK", art::kGunlessBoardsAt + 2 * art::kLargeBoardBytes},
+              {false, "DAM-SED.BPK", 3 * art::kDamageSliceBytes - 1}};
+  for (const Cut& c : cuts) {
+    SCOPED_TRACE(c.entry);
+    race_world_clear();
+    ri::Archive a = c.engine ? ri::engine_archive() : ri::panel_archive();
+    a.find(c.entry)->plain.resize(c.size);
+    const char* name = c.engine ? art::kEngineArchive : art::kPanelArchive;
+    a.write(dir_.path() / name);
+    ExitTrap trap;
+    EXPECT_EQ(expect_exit([&] { load("TR2"); }), 112);
+    EXPECT_NE(trap.output().find(std::string("Problems with [") + name + "] " + c.entry + " file!"),
+              std::string::npos)
+        << trap.output();
+    (c.engine ? ri::engine_archive() : ri::panel_archive()).write(dir_.path() / name);
+  }
+}
+
 TEST_F(RaceLoad, ATrackWithoutShadowsOrSceneryLoadsNothingForThem) {
   ri::Archive a = ri::track_archive("TR6");
   a.find("TR6-SHA.BPK")->plain = tf::encode_shadows({}, {});
