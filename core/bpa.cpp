@@ -6,6 +6,7 @@
 #include "core/bpk.h"
 #include "core/clib.h"
 #include "core/console.h"
+#include "core/files.h"
 #include "core/heap.h"
 #include "core/video.h"
 #include "format/bpa.h"
@@ -56,7 +57,7 @@ BpaArchive* bpa_open(const char* path) {
   // the file itself is opened under the whole path.
   std::strncpy(g_bpa.path, path, sizeof g_bpa.path - 1);
   g_bpa.current = 0;
-  g_bpa.file = std::fopen(path, "rb");
+  g_bpa.file = files_open_read(path);
   if (g_bpa.file) {
     uint8_t header[bpa_format::kHeaderBytes] = {};
     size_t got = std::fread(header, 1, sizeof header, g_bpa.file);

@@ -8,6 +8,12 @@ class ClockSource {
   virtual ~ClockSource() = default;
   virtual uint32_t now_ms() = 0;
   virtual void sleep_ms(uint32_t ms) = 0;
+  // Sleeps until now_ms() would read `deadline_ms`; returns at once when it
+  // already has (the clock wraps, so "already" is within half its range).
+  virtual void sleep_until_ms(uint32_t deadline_ms) {
+    int32_t left = static_cast<int32_t>(deadline_ms - now_ms());
+    if (left > 0) sleep_ms(static_cast<uint32_t>(left));
+  }
 };
 
 // A clock that moves only when asked: every sleep advances it by the time slept
@@ -22,6 +28,9 @@ class VirtualClock final : public ClockSource {
     return t;
   }
   void sleep_ms(uint32_t ms) override { now_ += ms; }
+  void sleep_until_ms(uint32_t deadline_ms) override {
+    if (static_cast<int32_t>(deadline_ms - now_) > 0) now_ = deadline_ms;
+  }
   void advance(uint32_t ms) { now_ += ms; }
   uint32_t peek() const { return now_; }
 
@@ -30,9 +39,12 @@ class VirtualClock final : public ClockSource {
   uint32_t step_;
 };
 
-// Null restores SDL's clock.
+// Null restores the real clock.
 void clock_set_source(ClockSource* source);
 
-uint32_t sys_ticks();              // milliseconds since SDL was initialised
-void sys_sleep(uint32_t ms);       // SDL_Delay on the real clock
+// The real clock is the system's steady clock, counted in milliseconds from
+// the moment SDL's own millisecond clock started.
+uint32_t sys_ticks();                     // milliseconds since SDL was initialised (wraps)
+void sys_sleep(uint32_t ms);              // SDL_Delay on the real clock
+void sys_sleep_until(uint32_t deadline);  // to the instant sys_ticks reaches deadline, to within a fraction of a ms
 void sys_time_of_day(uint8_t out[4]);  // hours, minutes, seconds, hundredths of sys_ticks

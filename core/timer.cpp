@@ -68,7 +68,11 @@ int32_t timer_poll() {
   uint32_t elapsed = sys_ticks() - g_timer.last_tick;
   if (elapsed + 3 < period) {
     sys_sleep(1);
-  } else if (elapsed >= period) {
+  } else if (elapsed < period) {
+    // The last milliseconds of the period: one precise sleep to the instant the
+    // tick falls due, so the next poll recognises it on time without spinning.
+    sys_sleep_until(g_timer.last_tick + period);
+  } else {
     g_timer.last_tick = sys_ticks();
     int32_t missed = static_cast<int32_t>(elapsed / period) - 1;
     g_timer.missed = missed;

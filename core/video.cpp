@@ -24,7 +24,12 @@ struct VideoState {
   SDL_Surface* current = nullptr;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
+  // One streaming texture per screen, made with the renderer and updated in
+  // place by every present.
+  SDL_Texture* texture320 = nullptr;
+  SDL_Texture* texture640 = nullptr;
+  SDL_Texture* current_texture = nullptr;
+  SDL_PixelFormat* texture_format = nullptr;
   bool shown = false;
 } g_video;
 
@@ -34,9 +39,10 @@ SDL_Surface* make_surface(uint8_t* pixels, int w, int h) {
   return SDL_CreateRGBSurfaceFrom(pixels, w, h, 8, w, 0, 0, 0, 0);
 }
 
-void choose_mode(SDL_Surface* surface, int w, int h, int mode) {
+void choose_mode(SDL_Surface* surface, SDL_Texture* texture, int w, int h, int mode) {
   if (g_video.mode == mode) return;
   g_video.current = surface;
+  g_video.current_texture = texture;
   if (g_video.renderer) SDL_RenderSetLogicalSize(g_video.renderer, w, h);
   if (g_video.window && !g_video.shown) {
     SDL_ShowWindow(g_video.window);
@@ -51,6 +57,46 @@ void bank_copy(int bank, int window_offset, const uint8_t* src, int n) {
   if (start < 0 || start >= kScreen640Bytes || n <= 0) return;
   long len = std::min<long>(n, kScreen640Bytes - start);
   std::memcpy(ScreenBuffer640 + start, src, static_cast<size_t>(len));
+}
+
+// The window's own pixel format where the renderer takes it, so that showing
+// a frame is a plain scaled copy with no conversion of its own.
+uint32_t texture_format() {
+  uint32_t window = SDL_GetWindowPixelFormat(g_video.window);
+  SDL_RendererInfo info{};
+  if (SDL_BYTESPERPIXEL(window) == 4 && !SDL_ISPIXELFORMAT_INDEXED(window) && !SDL_ISPIXELFORMAT_FOURCC(window) &&
+      SDL_GetRendererInfo(g_video.renderer, &info) == 0)
+    for (uint32_t i = 0; i < info.num_texture_formats; ++i)
+      if (info.texture_formats[i] == window) return window;
+  return SDL_PIXELFORMAT_ARGB8888;
+}
+
+void make_textures() {
+  uint32_t format = texture_format();
+  g_video.texture_format = SDL_AllocFormat(format);
+  g_video.texture320 = SDL_CreateTexture(g_video.renderer, format, SDL_TEXTUREACCESS_STREAMING, 320, 200);
+  g_video.texture640 = SDL_CreateTexture(g_video.renderer, format, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+}
+
+// Converts the 8-bit screen through its palette straight into the texture's memory.
+bool update_texture(SDL_Texture* texture, const SDL_Surface* surface) {
+  uint32_t colours[256];
+  const SDL_Palette* palette = surface->format->palette;
+  for (int i = 0; i < 256; ++i) {
+    const SDL_Color& c = palette->colors[i];
+    colours[i] = SDL_MapRGBA(g_video.texture_format, c.r, c.g, c.b, 255);
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+  const auto* src = static_cast<const uint8_t*>(surface->pixels);
+  for (int y = 0; y < surface->h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
+    const uint8_t* in = src + static_cast<size_t>(y) * surface->pitch;
+    for (int x = 0; x < surface->w; ++x) row[x] = colours[in[x]];
+  }
+  SDL_UnlockTexture(texture);
+  return true;
 }
 
 }  // namespace
@@ -68,32 +114,33 @@ void vid_init() {
     g_video.renderer = SDL_CreateRenderer(g_video.window, -1, SDL_RENDERER_ACCELERATED);
     // Without a GPU (a virtual display, a headless machine) the software renderer still shows the game.
     if (!g_video.renderer) g_video.renderer = SDL_CreateRenderer(g_video.window, -1, SDL_RENDERER_SOFTWARE);
+    if (g_video.renderer) make_textures();
   }
 }
 
 void vid_shutdown() {
   if (g_video.surface320) SDL_FreeSurface(g_video.surface320);
   if (g_video.surface640) SDL_FreeSurface(g_video.surface640);
-  if (g_video.texture) SDL_DestroyTexture(g_video.texture);
+  if (g_video.texture320) SDL_DestroyTexture(g_video.texture320);
+  if (g_video.texture640) SDL_DestroyTexture(g_video.texture640);
+  if (g_video.texture_format) SDL_FreeFormat(g_video.texture_format);
   if (g_video.renderer) SDL_DestroyRenderer(g_video.renderer);
   if (g_video.window) SDL_DestroyWindow(g_video.window);
   g_video = VideoState{};
 }
 
-void vid_mode_640x480() { choose_mode(g_video.surface640, 640, 480, 2); }
-void vid_mode_320x200() { choose_mode(g_video.surface320, 320, 200, 1); }
+void vid_mode_640x480() { choose_mode(g_video.surface640, g_video.texture640, 640, 480, 2); }
+void vid_mode_320x200() { choose_mode(g_video.surface320, g_video.texture320, 320, 200, 1); }
 void vid_mode_off() { g_video.mode = 0; }
 int vid_mode() { return g_video.mode; }
+SDL_Renderer* vid_renderer() { return g_video.renderer; }
 bool vid_window_shown() { return g_video.shown; }
 
 void vid_present() {
-  if (g_video.mode == 0 || !g_video.renderer || !g_video.current) return;
-  g_video.texture = SDL_CreateTextureFromSurface(g_video.renderer, g_video.current);
-  if (!g_video.texture) return;
-  SDL_RenderCopy(g_video.renderer, g_video.texture, nullptr, nullptr);
+  if (g_video.mode == 0 || !g_video.current_texture || !g_video.current) return;
+  if (!update_texture(g_video.current_texture, g_video.current)) return;
+  SDL_RenderCopy(g_video.renderer, g_video.current_texture, nullptr, nullptr);
   SDL_RenderPresent(g_video.renderer);
-  SDL_DestroyTexture(g_video.texture);
-  g_video.texture = nullptr;
 }
 
 void vid_flip() { vid_present(); }

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+struct SDL_Renderer;
+
 inline constexpr int kScreen640Bytes = 640 * 480;
 inline constexpr int kScreen320Bytes = 320 * 200;
 
@@ -27,6 +29,7 @@ void vid_get_color(uint8_t out_rgb[3], int index);
 void vid_get_palette(uint8_t out[768]);
 void vid_black_palette();
 bool vid_window_shown();
+SDL_Renderer* vid_renderer();  // for reading back what a present showed
 
 uint8_t* vesa_set_bank(int bank);
 int vesa_test_banking();

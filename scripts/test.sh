@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Sets up and builds like scripts/play.sh, then runs every test: the unit and
+# Installs the whole toolchain (the game's packages and GoogleTest, Google
+# Benchmark, clang and Xvfb) and builds everything, then runs every test: the unit and
 # end-to-end tests, the unit tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the thread tests under ThreadSanitizer, and each
 # fuzz target for a short, bounded time. The benchmarks are built, not run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh all
 jobs=$(nproc)
 
 echo "== tests"

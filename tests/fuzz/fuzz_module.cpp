@@ -1,17 +1,24 @@
-// The sound module loader, sequencer and mixer on arbitrary module images.
-// The input either is a music/effects pair as it stands, or patches a valid
-// pair built with our writers, so that deep layouts are reached quickly. A
-// bad module must end in the loader's fatal error, never in a bad access.
+// The sound module loader the game calls, then the sequencer and mixer, on
+// a music archive held in memory. The input is either the whole archive
+// image, or a music/effects pair as it stands, or patches to a valid pair
+// built with our writers (so that deep layouts are reached quickly); a pair
+// is scrambled and stored in the archive as the generator stores modules. A
+// bad archive or module must end in the loader's fatal error, never in a bad
+// access.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "core/console.h"
+#include "core/files.h"
 #include "core/heap.h"
+#include "format/bpa.h"
 #include "format/bytes.h"
 #include "format/s3m.h"
+#include "format/scramble.h"
 #include "format/xm.h"
+#include "sound/loader.h"
 #include "sound/s3m_player.h"
 #include "sound/sound.h"
 
@@ -64,10 +71,15 @@ const std::vector<uint8_t>& base_bank() {
   return image;
 }
 
-uint8_t* heap_copy(const std::vector<uint8_t>& v) {
-  auto* p = static_cast<uint8_t*>(mem_alloc_or_die(v.size() ? v.size() : 1));
-  if (!v.empty()) std::memcpy(p, v.data(), v.size());
-  return p;
+// The music archive with each non-empty module scrambled under its entry name.
+std::vector<uint8_t> music_archive(std::vector<uint8_t> music, std::vector<uint8_t> bank) {
+  bpa_format::Writer w;
+  for (auto* entry : {&music, &bank}) {
+    if (entry->empty()) continue;
+    scramble_format::scramble_module(entry->data(), entry->size());
+    w.add(entry == &music ? "FUZZ-MUS.CMF" : "FUZZ-EFE.CMF", std::move(*entry));
+  }
+  return w.image();
 }
 
 }  // namespace
@@ -76,31 +88,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
   console_set_sink(quiet);
   sys_set_exit_hook(throw_exit);
-  std::vector<uint8_t> music, bank;
+  std::vector<uint8_t> archive;
   const uint8_t mode = data[0];
   const uint16_t split = bytes::get_u16le(data + 1);
   data += 3;
   size -= 3;
   if (mode & 1) {
     // Patch the valid pair: (offset, value) byte pairs, music then bank.
-    music = base_music();
-    bank = base_bank();
+    std::vector<uint8_t> music = base_music(), bank = base_bank();
     for (size_t i = 0; i + 2 < size; i += 3) {
       uint16_t at = bytes::get_u16le(data + i);
       std::vector<uint8_t>& target = (mode & 2) ? bank : music;
       if (!target.empty()) target[at % target.size()] = data[i + 2];
     }
     if (mode & 4) music.resize(music.size() - split % music.size());
+    archive = music_archive(std::move(music), std::move(bank));
+  } else if (mode & 2) {
+    archive.assign(data, data + size);
   } else {
     size_t cut = split % (size + 1);
-    music.assign(data, data + cut);
-    bank.assign(data + cut, data + size);
+    archive = music_archive(std::vector<uint8_t>(data, data + cut), std::vector<uint8_t>(data + cut, data + size));
   }
+  files_set_memory_image("MUSICS.BPA", archive.data(), archive.size());
   mem_init();
   SoundFlags.enabled = 1;
   try {
-    snd_load_images("FUZZ-MUS.CMF", music.empty() ? nullptr : heap_copy(music), static_cast<uint32_t>(music.size()),
-                    "FUZZ-EFE.CMF", bank.empty() ? nullptr : heap_copy(bank), static_cast<uint32_t>(bank.size()), 5);
+    snd_load_modules(1, "FUZZ-MUS.CMF", 1, "FUZZ-EFE.CMF", 5);
     snd_music_start();
     snd_play_effect(1, 1, 0, 0x10000, 0x28000, 0x8000);
     snd_play_effect(2, 2, 5000, 0x10000, 0x50000, 0x3000);
@@ -110,8 +123,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     mix_render(out.data(), 3000);
     snd_unload();
   } catch (const Exited&) {
+    // A load that died leaves nothing loaded for the next input to unload.
+    SoundModules = {};
+    SoundFlags.modules_loaded = 0;
   }
   SoundFlags.enabled = 0;
   mem_free_all();
+  files_clear_memory_images();
   return 0;
 }

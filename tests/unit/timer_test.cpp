@@ -73,14 +73,28 @@ TEST_F(TimerTest, StallAdvancesByWholePeriodsAndCallsBackOnce) {
   EXPECT_EQ(g_callbacks, 1);
 }
 
-TEST_F(TimerTest, PollSleepsUntilTheLastThreeMilliseconds) {
+int g_pumps = 0;
+VirtualClock* g_pumped_clock = nullptr;
+// Counts event pumps; should a poll spin without sleeping, the clock is moved
+// on after a while so that the wait still ends and the count shows it.
+void count_pump() {
+  if (++g_pumps > 100) g_pumped_clock->advance(1);
+}
+
+TEST_F(TimerTest, WaitSleepsMillisecondStepsThenPreciselyToTheDueTime) {
   timer_set_rate(70, 0);
-  uint32_t t0 = clock.peek();
-  timer_poll();  // elapsed 0: sleeps 1 ms
-  EXPECT_EQ(clock.peek(), t0 + 1);
-  clock.advance(11 - 1);  // elapsed 11 = period - 3: the spin zone, no sleep
-  timer_poll();
-  EXPECT_EQ(clock.peek(), t0 + 11);
+  clock.advance(14);
+  timer_poll();  // a tick recognised at 14: the next falls due at 28
+  g_pumps = 0;
+  g_pumped_clock = &clock;
+  sys_set_pump_hook(count_pump);
+  timer_wait_tick();
+  sys_set_pump_hook(nullptr);
+  EXPECT_EQ(clock.peek(), 28u);  // recognised the moment it fell due
+  // One pump per wait step: eleven 1 ms sleeps (elapsed 0 to 10), one sleep
+  // over the last 3 ms (from 11 to 14), and the poll that recognises the tick.
+  EXPECT_EQ(g_pumps, 13);
+  EXPECT_EQ(timer_counter(), 2);
 }
 
 TEST_F(TimerTest, PollBeforeAnyRateDoesNotDivideByZero) {

@@ -100,4 +100,59 @@ TEST_F(VideoTest, RectanglePastTheScreenEndIsCut) {
   EXPECT_EQ(ScreenBuffer640[kScreen640Bytes - 1], 0xAB);
 }
 
+// What a present leaves in the window, read back from the renderer.
+std::vector<uint32_t> shown_window() {
+  SDL_Renderer* r = vid_renderer();
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r, &w, &h);
+  std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+  SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4);
+  return out;
+}
+
+// The window as a texture made afresh from an 8-bit picture would show it:
+// the renderer's own conversion and scaling, independent of the present path.
+std::vector<uint32_t> reference_window(uint8_t* pixels, int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceFrom(pixels, w, h, 8, w, 0, 0, 0, 0);
+  SDL_Color colours[256];
+  for (int i = 0; i < 256; ++i) {
+    uint8_t c[3];
+    vid_get_color(c, i);
+    auto widen = [](uint8_t v) { return static_cast<Uint8>(v * 4 | v / 16); };
+    colours[i] = SDL_Color{widen(c[0]), widen(c[1]), widen(c[2]), 255};
+  }
+  SDL_SetPaletteColors(s->format->palette, colours, 0, 256);
+  SDL_Texture* t = SDL_CreateTextureFromSurface(vid_renderer(), s);
+  SDL_RenderCopy(vid_renderer(), t, nullptr, nullptr);
+  SDL_RenderPresent(vid_renderer());
+  SDL_DestroyTexture(t);
+  SDL_FreeSurface(s);
+  return shown_window();
+}
+
+TEST_F(VideoTest, PresentShowsEachScreenThroughItsCurrentPalette) {
+  ASSERT_NE(vid_renderer(), nullptr);
+  struct Case {
+    void (*mode)();
+    uint8_t* screen;
+    int w, h;
+  } cases[] = {{vid_mode_640x480, ScreenBuffer640, 640, 480}, {vid_mode_320x200, ScreenBuffer320, 320, 200}};
+  for (const Case& c : cases) {
+    c.mode();
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) c.screen[y * c.w + x] = static_cast<uint8_t>((x / 8 + y / 8 * 3) % 256);
+    for (int i = 0; i < 256; ++i) vid_set_color(i % 64, (i * 5) % 64, (i * 11) % 64, i);
+    // Twice, changing pixels and palette in between: each present shows what is current.
+    for (int round = 0; round < 2; ++round) {
+      vid_present();
+      std::vector<uint32_t> shown = shown_window();
+      std::vector<uint8_t> copy(c.screen, c.screen + c.w * c.h);
+      ASSERT_EQ(shown, reference_window(copy.data(), c.w, c.h)) << c.w << " round " << round;
+      std::memset(c.screen + c.w * 10, 77, c.w * 20);
+      vid_set_color(63, 63, 0, 3);
+    }
+  }
+  vid_mode_640x480();
+}
+
 }  // namespace
