@@ -31,8 +31,13 @@ if [ -n "$fuzzers" ]; then
   ninja -C build-fuzz $fuzzers
   for f in $fuzzers; do
     mkdir -p "build-fuzz/corpus/$f"
-    ASAN_OPTIONS=detect_leaks=0 "build-fuzz/tests/$f" -max_total_time=20 -rss_limit_mb=2048 \
-      "build-fuzz/corpus/$f" 2>&1 | tail -n 2
+    if ! ASAN_OPTIONS=detect_leaks=0 "build-fuzz/tests/$f" -max_total_time=20 -rss_limit_mb=2048 \
+      "build-fuzz/corpus/$f" > "build-fuzz/$f.log" 2>&1; then
+      tail -n 40 "build-fuzz/$f.log"
+      echo "$f failed (log: build-fuzz/$f.log)"
+      exit 1
+    fi
+    echo "$f: $(grep -E '^#[0-9]+[[:space:]]+DONE' "build-fuzz/$f.log" | tail -n 1)"
   done
 fi
 echo "== all tests passed"

@@ -68,6 +68,14 @@ void trap_unless(bool ok) {
   if (!ok) __builtin_trap();
 }
 
+constexpr uint32_t kMaxCapacity = 1 + 4u * 65535;
+
+// Whether n bytes are all zero, in one comparison rather than one a byte.
+bool zeros(const uint8_t* p, size_t n) {
+  static const std::vector<uint8_t> zero(kMaxCapacity);
+  return std::memcmp(p, zero.data(), n) == 0;
+}
+
 // Entries "E0" ... of the lengths and bytes the input gives: a length byte,
 // then that many bytes (at least one), each packed when asked.
 std::vector<uint8_t> described_archive(const uint8_t* data, size_t size, bool packed) {
@@ -148,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     trap_unless(died == !(loadable && e.size <= capacity));
     if (!died) {
       trap_unless(std::memcmp(block, stored, e.size) == 0);
-      trap_unless(std::all_of(block + e.size, block + capacity, [](uint8_t b) { return b == 0; }));
+      trap_unless(zeros(block + e.size, capacity - e.size));
       mem_free(block);
     }
 
@@ -167,7 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     trap_unless(died == !fits);
     if (!died) {
       trap_unless(std::memcmp(block, expect.data(), n) == 0);
-      trap_unless(std::all_of(block + n, block + capacity, [](uint8_t b) { return b == 0; }));
+      trap_unless(zeros(block + n, capacity - n));
       mem_free(block);
     }
   }
