@@ -52,6 +52,7 @@ void sys_sleep_until(uint32_t deadline) {
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
   }
 }
+
 void sys_time_of_day(uint8_t out[4]) {
   uint32_t ms = sys_ticks();
   uint32_t s = ms / 1000;

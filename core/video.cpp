@@ -71,11 +71,19 @@ uint32_t texture_format() {
   return SDL_PIXELFORMAT_ARGB8888;
 }
 
+SDL_Texture* make_texture(uint32_t format, int w, int h) {
+  SDL_Texture* t = SDL_CreateTexture(g_video.renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+  // Every pixel is opaque: a plain copy, never a blend.
+  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+  return t;
+}
+
 void make_textures() {
   uint32_t format = texture_format();
   g_video.texture_format = SDL_AllocFormat(format);
-  g_video.texture320 = SDL_CreateTexture(g_video.renderer, format, SDL_TEXTUREACCESS_STREAMING, 320, 200);
-  g_video.texture640 = SDL_CreateTexture(g_video.renderer, format, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+  if (!g_video.texture_format) return;
+  g_video.texture320 = make_texture(format, 320, 200);
+  g_video.texture640 = make_texture(format, 640, 480);
 }
 
 // Converts the 8-bit screen through its palette straight into the texture's memory.
