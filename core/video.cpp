@@ -29,7 +29,7 @@ struct VideoState {
   SDL_Texture* texture320 = nullptr;
   SDL_Texture* texture640 = nullptr;
   SDL_Texture* current_texture = nullptr;
-  SDL_PixelFormat* texture_format = nullptr;
+  uint32_t texture_format = SDL_PIXELFORMAT_UNKNOWN;
   bool shown = false;
 } g_video;
 
@@ -79,32 +79,23 @@ SDL_Texture* make_texture(uint32_t format, int w, int h) {
 }
 
 void make_textures() {
-  uint32_t format = texture_format();
-  g_video.texture_format = SDL_AllocFormat(format);
-  if (!g_video.texture_format) return;
-  g_video.texture320 = make_texture(format, 320, 200);
-  g_video.texture640 = make_texture(format, 640, 480);
+  g_video.texture_format = texture_format();
+  g_video.texture320 = make_texture(g_video.texture_format, 320, 200);
+  g_video.texture640 = make_texture(g_video.texture_format, 640, 480);
 }
 
-// Converts the 8-bit screen through its palette straight into the texture's memory.
-bool update_texture(SDL_Texture* texture, const SDL_Surface* surface) {
-  uint32_t colours[256];
-  const SDL_Palette* palette = surface->format->palette;
-  for (int i = 0; i < 256; ++i) {
-    const SDL_Color& c = palette->colors[i];
-    colours[i] = SDL_MapRGBA(g_video.texture_format, c.r, c.g, c.b, 255);
-  }
+// Converts the 8-bit screen through its palette straight into the texture's
+// memory, with SDL's own blitter (fast in every build of the game).
+bool update_texture(SDL_Texture* texture, SDL_Surface* surface) {
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
-  const auto* src = static_cast<const uint8_t*>(surface->pixels);
-  for (int y = 0; y < surface->h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
-    const uint8_t* in = src + static_cast<size_t>(y) * surface->pitch;
-    for (int x = 0; x < surface->w; ++x) row[x] = colours[in[x]];
-  }
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(pixels, surface->w, surface->h, 32, pitch,
+                                                           g_video.texture_format);
+  bool ok = target && SDL_BlitSurface(surface, nullptr, target, nullptr) == 0;
+  SDL_FreeSurface(target);
   SDL_UnlockTexture(texture);
-  return true;
+  return ok;
 }
 
 }  // namespace
@@ -131,7 +122,6 @@ void vid_shutdown() {
   if (g_video.surface640) SDL_FreeSurface(g_video.surface640);
   if (g_video.texture320) SDL_DestroyTexture(g_video.texture320);
   if (g_video.texture640) SDL_DestroyTexture(g_video.texture640);
-  if (g_video.texture_format) SDL_FreeFormat(g_video.texture_format);
   if (g_video.renderer) SDL_DestroyRenderer(g_video.renderer);
   if (g_video.window) SDL_DestroyWindow(g_video.window);
   g_video = VideoState{};
