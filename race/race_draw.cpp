@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kFullViewWidth = 320;
-
 void for_each_car(void (*step)()) {
   for (int i = 0; i < Race.state.car_count; ++i) {
     Race.state.current_car = i;
@@ -67,7 +65,7 @@ void race_draw_frame() {
   hud_draw_pickup_labels();
   if (single) race_check_cheats();
   if (tick_counter_get(1) < lights::kGone) startlights_update();
-  if (Race.view.view_width == kFullViewWidth)
+  if (Race.view.view_width == kViewFullWidth)
     race_update_timers();
   else
     hud_draw_panel();

@@ -42,7 +42,6 @@ constexpr int kRaceOverSample = 5;
 constexpr float kStoppedSpeed = 0.5f;
 constexpr uint8_t kConnectionLostByte = 252;
 constexpr int kScreenWidth = 320, kScreenRows = 200;
-constexpr int32_t kFullViewWidth = 320, kPanelViewWidth = 256;
 constexpr int32_t kPanelInPerTick = 4, kPanelOutPerTick = 2;
 
 RaceHooks g_hooks{};
@@ -114,12 +113,12 @@ void slide_panel() {
   RaceView& v = Race.view;
   const int32_t d = Race.state.frame_delta;
   if (raceopt_get(raceopt::kSidePanel)) {
-    if (v.view_width > kPanelViewWidth) v.view_width = std::max(v.view_width - kPanelInPerTick * d, kPanelViewWidth);
-  } else if (v.view_width < kFullViewWidth) {
-    v.view_width = std::min(v.view_width + kPanelOutPerTick * d, kFullViewWidth);
+    if (v.view_width > kViewPanelWidth) v.view_width = std::max(v.view_width - kPanelInPerTick * d, kViewPanelWidth);
+  } else if (v.view_width < kViewFullWidth) {
+    v.view_width = std::min(v.view_width + kPanelOutPerTick * d, kViewFullWidth);
   }
   v.half_width = v.view_width >> 1;
-  v.panel_width = kFullViewWidth - v.view_width;
+  v.panel_width = kViewFullWidth - v.view_width;
 }
 
 }  // namespace

@@ -149,6 +149,9 @@ struct RaceTimes {
   int32_t record_min, record_sec, record_hund;
 };
 
+// The view is 320 x 200 without the side panel and 256 wide beside it.
+inline constexpr int32_t kViewFullWidth = 320, kViewPanelWidth = 256, kViewHeight = 200;
+
 struct RaceView {
   int32_t view_width;  // 256..320; 320 = no side panel
   int32_t half_width;

@@ -8,6 +8,7 @@
 #include "race/race_buffers.h"
 #include "race/race_pending.h"
 #include "race/race_physics.h"
+#include "race/race_sound.h"
 
 RaceEntry RaceEntries[kRaceCars];
 RaceSetup RaceSetupIn;
@@ -22,8 +23,6 @@ constexpr int kOptions = 5;
 int32_t g_options[kOptions] = {1, 1, 1, 1, 1};
 
 constexpr int kRaceCounterSteps = 1, kRaceCounterStepsLeft = 5, kRaceCounterMines = 6;
-constexpr int32_t kEngineIdlePitch = 0x28000;
-constexpr int kFullViewWidth = 320, kPanelViewWidth = 256, kViewHeight = 200;
 constexpr int32_t kLightsStartOffset = 80;
 
 }  // namespace
@@ -94,11 +93,11 @@ void race_reset_state() {
   s.leave_state = 0;
   v.scroll_x = v.scroll_y = 0;
   Race.camera = RaceCamera{};
-  v.view_width = kPanelViewWidth;
+  v.view_width = kViewPanelWidth;
   v.view_height = kViewHeight;
   v.half_width = v.view_width >> 1;
   v.half_height = v.view_height >> 1;
-  v.panel_width = kFullViewWidth - v.view_width;
+  v.panel_width = kViewFullWidth - v.view_width;
   tick_counter_set(kRaceCounterMines, 0);
   for (MineRecord& m : Race.mines) {
     m.state = -1;
