@@ -63,7 +63,6 @@ void race_draw_frame() {
   scene_draw_objects();
   for_each_car(fx_draw_impact_sparks);
   hud_draw_pickup_labels();
-  if (single) race_check_cheats();
   if (tick_counter_get(1) < lights::kGone) startlights_update();
   if (Race.view.view_width == kViewFullWidth)
     race_update_timers();

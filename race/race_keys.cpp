@@ -78,6 +78,9 @@ void race_handle_keys() {
   if (take_key(kF4)) raceopt_toggle(raceopt::kTextures);
   if (take_key(kF5)) raceopt_toggle(raceopt::kShadows);
   if (single && KeyState[race_key::kP]) pause_race(pause_board);
+  // The cheat words read the typed keys here rather than between the drawing
+  // steps, so drawing a frame changes nothing of the race.
+  if (single) race_check_cheats();
 }
 
 void race_check_leave() {

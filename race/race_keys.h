@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-// Frame step 10.
+// Frame step 10, and the race-time cheat words.
 void race_handle_keys();
 // Frame step 16: Esc (or a peer leaving a network race) opens the quit board.
 void race_check_leave();
