@@ -60,8 +60,9 @@ void draw_background() {
 // An empty slot's board is dimmed by clearing every other pixel.
 void checker_board(int slot) {
   const int32_t top = board_row(slot), left = hud_panel_column0();
+  uint8_t* row0 = race_back_row(0);
   for (int r = 0; r < kSmallBoardRows; ++r)
-    for (int c = r & 1; c < kPanelW; c += 2) hud_cut_pixel(top + r, left + c, false);
+    for (int c = r & 1; c < kPanelW; c += 2) hud_cut_pixel(row0, top + r, left + c, false);
 }
 
 void draw_laps(int slot) {
@@ -133,12 +134,14 @@ void draw_speed_dial() {
     first = std::max(1, static_cast<int>(fraction * kDialPoints) + 1);
   }
   const int32_t left = hud_panel_column0();
+  uint8_t* row0 = race_back_row(0);
   for (int i = first; i < kDialPoints; ++i) {
     const int32_t r = g_panel.dial_row[i], c = g_panel.dial_column[i];
     const int32_t slope = static_cast<int16_t>((kDialHubColumn - c) * 256 / (kDialHubRow - r));
     for (int32_t k = 1; k <= kDialHubRow - r; ++k) {
       const int32_t col = left + c + ((k * slope) >> 8);
-      hud_cut(r + k - 1, r + k - 1, col, col + 1, true);
+      hud_cut_pixel(row0, r + k - 1, col, true);
+      hud_cut_pixel(row0, r + k - 1, col + 1, true);
     }
   }
 }

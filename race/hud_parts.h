@@ -3,6 +3,9 @@
 #pragma once
 #include <cstdint>
 
+#include "format/race_art.h"
+#include "race/race_buffers.h"
+
 // Frame delta, half step and the race and lap clocks, once per drawn frame.
 void hud_frame_step();
 // The frame clock starts from the race clock's current value.
@@ -21,7 +24,12 @@ void hud_blit(const uint8_t* picture, int w, int h, int pitch, int32_t row, int3
 // Clears the pixels of rows r0..r1 and back-buffer columns c0..c1 (clipped the
 // same way); with `panel_colours_only` just those of colours 64..127.
 void hud_cut(int32_t r0, int32_t r1, int32_t c0, int32_t c1, bool panel_colours_only);
-void hud_cut_pixel(int32_t row, int32_t column, bool panel_colours_only);
+// One pixel of the same, with `row0` the back buffer's row 0 (for pixel-by-pixel cuts).
+inline void hud_cut_pixel(uint8_t* row0, int32_t row, int32_t column, bool panel_colours_only) {
+  if (row < 0 || row >= kBackBufferRows || column < kScreenColumn0 || column >= kScreenColumn0 + 320) return;
+  uint8_t& p = row0[row * kBackBufferPitch + column];
+  if (!panel_colours_only || (p >= race_art::kPanelFirst && p <= race_art::kPanelLast)) p = 0;
+}
 
 // The instruments of the local car, placed from an origin column (screen
 // column 0 of the status panel, or the side panel's column 0).

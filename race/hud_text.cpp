@@ -1,5 +1,6 @@
 // The race display's clipped copies, glyphs, numbers and text.
 #include <algorithm>
+#include <cstring>
 
 #include "format/race_art.h"
 #include "race/blit.h"
@@ -33,8 +34,12 @@ void hud_blit(const uint8_t* picture, int w, int h, int pitch, int32_t row, int3
   for (int64_t r = r0; r < r1; ++r) {
     const uint8_t* src = picture + r * pitch;
     uint8_t* dst = race_back_row(static_cast<int>(row + r));
+    if (!masked) {
+      if (c0 < c1) std::memcpy(dst + column + c0, src + c0, static_cast<size_t>(c1 - c0));
+      continue;
+    }
     for (int64_t c = c0; c < c1; ++c)
-      if (!masked || src[c]) dst[column + c] = src[c];
+      if (src[c]) dst[column + c] = src[c];
   }
 }
 
@@ -48,10 +53,6 @@ void hud_cut(int32_t r0, int32_t r1, int32_t c0, int32_t c1, bool panel_colours_
     for (int32_t c = c0; c <= c1; ++c)
       if (!panel_colours_only || (p[c] >= art::kPanelFirst && p[c] <= art::kPanelLast)) p[c] = 0;
   }
-}
-
-void hud_cut_pixel(int32_t row, int32_t column, bool panel_colours_only) {
-  hud_cut(row, row, column, column, panel_colours_only);
 }
 
 void race_draw_digit(const GlyphSheet& font, int first, int32_t digit, int32_t row, int32_t column) {
