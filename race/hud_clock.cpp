@@ -5,6 +5,7 @@
 #include "race/hud.h"
 #include "race/hud_parts.h"
 #include "race/race_world.h"
+#include "race/start_lights.h"
 
 namespace {
 
@@ -47,8 +48,7 @@ void hud_frame_step() {
   const int32_t clock = tick_counter_get(kRaceClock);
   s.frame_delta = static_cast<int32_t>(static_cast<uint32_t>(clock) - static_cast<uint32_t>(s.last_clock));
   s.last_clock = clock;
-  // Half a step per tick in 16.16, the ticks taken as 16-bit.
-  g_half_step = static_cast<int32_t>(static_cast<int16_t>(s.frame_delta)) * 32768;
+  g_half_step = ticks_to_step(s.frame_delta);
   RaceTimes& t = RaceTimesIo;
   if (tick_counter_get(kRaceSteps) > kCarsMoveAfter && !Race.cars[s.local_car].finished) {
     t.race_ticks = wrap_add(t.race_ticks, s.frame_delta);
