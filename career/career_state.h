@@ -57,6 +57,17 @@ struct HubStateRec {
 };
 extern HubStateRec HubState;
 
+// The side job accepted for the next race and, after it, its outcome (a
+// reward level negated when the job failed).
+struct SideJobStateRec {
+  int32_t pill_reward;  // 0 none, 1..6, or -1..-6 after a failed run
+  int32_t hit_reward;   // the same for a hit job
+  int32_t hit_target;   // roster row of the hit job's target
+  char hit_target_name[12];
+  int32_t offer_chance;  // percent
+};
+extern SideJobStateRec SideJobState;
+
 struct SignupGridRec {
   uint8_t entered[20];
   uint8_t grid[3][4];

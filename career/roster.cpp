@@ -21,6 +21,7 @@ CareerEventFlagsRec CareerEventFlags{};
 MarketStockRec MarketStock = {1, 1, 1, 1};
 HubStateRec HubState = {5, 1, 0, 0, 0, 0, 0, 0, 0};
 SignupGridRec SignupGrid = {{}, {}, -1, 0, 0};
+SideJobStateRec SideJobState = {0, 0, 0, {}, 5};
 
 const char RosterNames[kRosterSize][kRosterNameBytes] = {
     "ACE VOLTZ", "KIT RAMBLE", "BUZZ KRANK", "RUSTY RORY", "PISTON PAM", "BAD BOB",   "FINN FROST",
