@@ -11,4 +11,6 @@ void gen_menu(DataSet& ds) {
   menu_art::add_shop_animations(menu);
   menu_art::add_menu_panels(menu);
   menu_art::add_licence_art(menu);
+  menu_art::add_portraits(menu);
+  menu_art::add_market_art(menu);
 }

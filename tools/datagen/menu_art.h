@@ -30,6 +30,9 @@ inline constexpr uint8_t kWhite = 255;
 void add_unpacked(bpa_format::Writer& archive, const std::string& name, const raster::Canvas& picture,
                   size_t exact_size);
 
+// A 640-wide strip with a centred caption in the pulse colours, colour 0 elsewhere.
+raster::Canvas title_strip(int height, const std::string& caption);
+
 // A filled arrow in a w x h box pointing 'u'p, 'd'own, 'l'eft or 'r'ight.
 raster::Canvas arrow(int w, int h, char dir, bool pressed);
 
@@ -38,5 +41,7 @@ void add_menu_sprites(bpa_format::Writer& menu);   // cursor, wipe mask, separat
 void add_shop_animations(bpa_format::Writer& menu);  // the packed 96x64 animations
 void add_menu_panels(bpa_format::Writer& menu);    // every other picture of the four sets
 void add_licence_art(bpa_format::Writer& menu);    // the licence card and its face box
+void add_portraits(bpa_format::Writer& menu);      // the career's characters
+void add_market_art(bpa_format::Writer& menu);     // the market's goods and title strips
 
 }  // namespace menu_art

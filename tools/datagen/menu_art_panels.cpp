@@ -196,12 +196,6 @@ void add_menu_panels(bpa_format::Writer& menu) {
     side_car(frame, 10, 40, 2);
     add_unpacked(menu, "carbas2.bpk", frame, 9216);
   }
-  add_unpacked(menu, "spons1b.bpk", portrait(104, 128, kCool, 1, "SPONSOR"), 13312);
-  add_unpacked(menu, "drugdeal.bpk", portrait(104, 128, kGreen, 2, "DEALER"), 13312);
-  add_unpacked(menu, "event_2.bpk", portrait(104, 128, kWarm, 3, "FIXER"), 13312);
-  add_unpacked(menu, "reaper_x.bpk", portrait(104, 128, kGrey, 4, "REAPER"), 13312);
-  add_unpacked(menu, "dealer2b.bpk", portrait(96, 96, kWarm, 5, "LOANS"), 9216);
-  add_panel(menu, "market1e.bpk", 110592, 0, "UNDERGROUND MARKET", kGreen);
   add_panel(menu, "bases4.bpk", 46080, 96, "SHOP");
   add_unpacked(menu, "scenecar.bpk", scene_cars(), 36864);
   add_unpacked(menu, "maxi1f.bpk", maxi_frames(), 73728);

@@ -111,6 +111,8 @@ void start_screen(bpa_format::Writer& menu) {
   add_unpacked(menu, "startscr.bpk", c, W * H);
 }
 
+}  // namespace
+
 // A 640-wide strip with a centred caption in the glowing pulse colours, colour 0 elsewhere.
 Canvas title_strip(int height, const std::string& caption) {
   Canvas c(W, height, kClear);
@@ -130,8 +132,6 @@ Canvas title_strip(int height, const std::string& caption) {
   return c;
 }
 
-}  // namespace
-
 void add_menu_screens(bpa_format::Writer& menu) {
   add_unpacked(menu, "menubg5.bpk", background(), W * H);
   start_screen(menu);
@@ -141,8 +141,6 @@ void add_menu_screens(bpa_format::Writer& menu) {
   add_unpacked(menu, "shoptxt1.bpk", title_strip(16, "THE SHOP"), 10240);
   add_unpacked(menu, "shoptxt2.bpk", title_strip(16, "CAR DEALER"), 10240);
   add_unpacked(menu, "mseletx1.bpk", title_strip(16, "SELECT TRACKS"), 10240);
-  add_unpacked(menu, "blacktx1.bpk", title_strip(16, "UNDERGROUND MARKET"), 10240);
-  add_unpacked(menu, "blacktx2.bpk", title_strip(16, "LOAN SHARK"), 10240);
   add_unpacked(menu, "badtit.bpk", title_strip(11, "THE ADVERSARY"), 7040);
 }
 
