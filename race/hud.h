@@ -1,17 +1,18 @@
 // What the race shows besides the track: the side panel with a board per car
 // and the local car's instruments, the small status panel that replaces it on
-// the full-width view, the finish animation, the race and lap clocks, the frame
-// tick delta, the low-health warnings, and the race font's text and numbers.
+// the full-width view, the finish animation, the lap times, the low-health
+// warnings, and the race font's text and numbers. They show the clocks and age
+// by the delta of the frame clock (frame_clock.h) as it last ran.
 #pragma once
 #include <cstdint>
 #include <string_view>
 
-// Race set-up: the frame clock, the speed dial's rim, and the panel slots
+// Race set-up: the frame clock's start, the speed dial's rim, and the panel slots
 // (slot 0 the local car, slots 1..3 the other cars in increasing order).
 void hud_init();
-// Frame step of the full-width view, then the status panel.
+// The full-width view's lap display timer, then the status panel.
 void race_update_timers();
-// Frame step of the panel view, then the whole side panel.
+// The whole side panel of the narrower view.
 void hud_draw_panel();
 // The 64 x 32 status panel at the screen's top left.
 void hud_draw_status();

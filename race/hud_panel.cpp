@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/timer.h"
 #include "format/race_art.h"
+#include "race/frame_clock.h"
 #include "race/hud.h"
 #include "race/hud_parts.h"
 #include "race/race_buffers.h"
@@ -99,7 +99,7 @@ void roll_position(int slot) {
     p.roll_target[slot] = kRollFramesPerPlace * (now - 1);
     p.roll_speed[slot] = fix16(now - p.slot_position[slot]);
   }
-  const int64_t moved = (int64_t{p.roll_speed[slot]} * hud_half_step() + 0x8000) >> 16;
+  const int64_t moved = (int64_t{p.roll_speed[slot]} * race_half_step() + 0x8000) >> 16;
   p.roll[slot] = static_cast<int32_t>(static_cast<uint32_t>(p.roll[slot]) + static_cast<uint32_t>(moved));
   const int32_t shown = round16(p.roll[slot]);
   if ((p.roll_speed[slot] <= 0 && shown < p.roll_target[slot]) ||
@@ -169,7 +169,7 @@ int32_t hud_panel_column0() { return Race.view.panel_width - kPanelW + kScreenCo
 
 void hud_init() {
   const RaceState& s = Race.state;
-  hud_clock_init();
+  race_frame_clock_init();
   PanelState& p = g_panel;
   for (int i = 0; i < kDialPoints; ++i) {
     const double a = (i + 11) / 57.29577951308232;
@@ -189,7 +189,6 @@ void hud_init() {
 }
 
 void hud_draw_panel() {
-  hud_frame_step();
   // While the panel slides, the status panel shows beside it.
   if (Race.view.panel_width < kPanelW) hud_draw_status();
   draw_background();

@@ -1,17 +1,10 @@
-// The pieces the race display's files share: the frame step, clipped copies
+// The pieces the race display's files share: clipped copies
 // into the back buffer, the bars, mine icons, damage figure and warnings.
 #pragma once
 #include <cstdint>
 
 #include "format/race_art.h"
 #include "race/race_buffers.h"
-
-// Frame delta, half step and the race and lap clocks, once per drawn frame.
-void hud_frame_step();
-// The frame clock starts from the race clock's current value.
-void hud_clock_init();
-// The frame delta as a 16.16 half step, from the last frame step.
-int32_t hud_half_step();
 
 // Back-buffer column of screen column 0, and of the side panel's column 0.
 inline constexpr int32_t kScreenColumn0 = 96;

@@ -6,6 +6,7 @@
 
 #include "format/race_art.h"
 #include "race/car_params.h"
+#include "race/frame_clock.h"
 #include "race/hud.h"
 #include "race/hud_parts.h"
 #include "race/race_buffers.h"
@@ -98,6 +99,6 @@ void hud_draw_finish_anim() {
   hud_blit(Race.buffers.winner_anim + frame * anim.width * anim.height, anim.width, anim.height, anim.width, 0,
            kScreenColumn0 + kFinishColumn + s.finish_anim_offset, false);
   s.finish_anim_frame =
-      static_cast<int32_t>(static_cast<uint32_t>(s.finish_anim_frame) + static_cast<uint32_t>(hud_half_step()));
+      static_cast<int32_t>(static_cast<uint32_t>(s.finish_anim_frame) + static_cast<uint32_t>(race_half_step()));
   if (frame_of(s.finish_anim_frame) > anim.frames - 1) s.finish_anim_frame = 0;
 }

@@ -13,6 +13,7 @@
 #include "net/transport.h"
 #include "race/car_frame.h"
 #include "race/car_params.h"
+#include "race/frame_clock.h"
 #include "race/hud.h"
 #include "race/race_buffers.h"
 #include "race/race_camera.h"
@@ -283,6 +284,7 @@ void race_run(int local_car, int car_count) {
   while (Race.state.leave_state == 0) {
     race_frame_simulate();
     race_draw_frame();
+    race_frame_clock();
     car_advance_frame_state();
     race_frame_check_end();
     race_frame_pace();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "race/frame_clock.h"
 #include "race/hud.h"
 #include "race_draw_rig.h"
 #include "sound_rig.h"
@@ -49,6 +50,7 @@ class Hud : public RaceDraw {
   static void tick_clock(int32_t ticks) { tick_counter_set(3, tick_counter_get(3) + ticks); }
   static void panel_frame(int32_t ticks = 1) {
     tick_clock(ticks);
+    race_frame_clock();
     hud_draw_panel();
   }
 };
@@ -100,12 +102,11 @@ TEST_F(Hud, NamesAreReadAtMostTwelveBytes) {
   EXPECT_EQ(px(3 + 6 * 12, 2), race_rig::kBlank);
 }
 
-TEST_F(Hud, ClocksRunAfterTheStartAndSplitIntoMinutesSecondsAndHundredths) {
-  full_view();
+TEST_F(Hud, TheFrameClockRunsAfterTheStartAndSplitsIntoMinutesSecondsAndHundredths) {
   hud_init();
   tick_counter_set(1, 150);  // before the cars move: the clocks stand
   tick_clock(35);
-  race_update_timers();
+  race_frame_clock();
   EXPECT_EQ(Race.state.frame_delta, 35);
   EXPECT_EQ(RaceTimesIo.race_ticks, 0);
   struct Case {
@@ -115,7 +116,7 @@ TEST_F(Hud, ClocksRunAfterTheStartAndSplitIntoMinutesSecondsAndHundredths) {
   int32_t total = 0;
   for (const Case& c : cases) {
     tick_clock(c.ticks);
-    race_update_timers();
+    race_frame_clock();
     total += c.ticks;
     EXPECT_EQ(RaceTimesIo.race_ticks, total);
     EXPECT_EQ(RaceTimesIo.lap_ticks, total);
@@ -126,18 +127,25 @@ TEST_F(Hud, ClocksRunAfterTheStartAndSplitIntoMinutesSecondsAndHundredths) {
   }
   Race.cars[0].finished = 1;
   tick_clock(100);
-  race_update_timers();
+  race_frame_clock();
   EXPECT_EQ(RaceTimesIo.race_ticks, total);
+  // Drawing moves no clock.
+  Race.cars[0].finished = 0;
+  tick_clock(50);
+  race_update_timers();
+  hud_draw_panel();
+  EXPECT_EQ(RaceTimesIo.race_ticks, total);
+  EXPECT_EQ(Race.state.frame_delta, 100);  // the last one measured
   // The race clock restarting at GO (with the last clock) gives no jump.
   tick_counter_set(3, 0);
   Race.state.last_clock = 0;
-  race_update_timers();
+  race_frame_clock();
   EXPECT_EQ(Race.state.frame_delta, 0);
 }
 
 TEST_F(Hud, TheLastLapStaysWhileItsDisplayRunsAndTheFullViewLowersItTwice) {
   // Without a gun the status panel shows the last lap and lowers the display
-  // timer again; with a gun only the frame step lowers it.
+  // timer again; with a gun only the full view's timer step lowers it.
   struct Case {
     bool full, gun;
     int32_t left;
@@ -151,10 +159,12 @@ TEST_F(Hud, TheLastLapStaysWhileItsDisplayRunsAndTheFullViewLowersItTwice) {
     hud_init();
     RaceTimesIo.message_ticks = 210;
     tick_clock(10);
+    race_frame_clock();
     c.full ? race_update_timers() : hud_draw_panel();
     EXPECT_EQ(RaceTimesIo.message_ticks, c.left) << c.full << c.gun;
     RaceTimesIo.message_ticks = 3;
     tick_clock(10);
+    race_frame_clock();
     c.full ? race_update_timers() : hud_draw_panel();
     EXPECT_EQ(RaceTimesIo.message_ticks, c.gun && !c.full ? 3 : 0);
   }
@@ -373,7 +383,7 @@ TEST_F(Hud, TheWinnerAnimationSlidesInAndLoops) {
   EXPECT_EQ(px(289, 0), race_rig::kBlank);
   EXPECT_EQ(race_back_row(0)[416], race_rig::kBlank);
   tick_clock(30);
-  race_update_timers();    // measures the 30 ticks for the half step
+  race_frame_clock();      // measures the 30 ticks for the half step
   hud_draw_finish_anim();  // still frame 0, now at column 260
   EXPECT_EQ(px(260, 0), 100);
   EXPECT_EQ(px(259, 0), race_rig::kBlank);
