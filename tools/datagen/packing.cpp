@@ -14,9 +14,11 @@ std::string upper(std::string s) {
   return s;
 }
 
-void check_unpacks_to(const Bytes& packed, const Bytes& plain, const std::string& what) {
-  if (packed.size() > kBpaStagingBytes)
-    throw std::runtime_error(what + ": packed size " + std::to_string(packed.size()) + " exceeds the staging buffer");
+void check_unpacks_to(const Bytes& packed, const Bytes& plain, const std::string& what,
+                      size_t limit = kBpaStagingBytes) {
+  if (packed.size() > limit)
+    throw std::runtime_error(what + ": packed size " + std::to_string(packed.size()) + " exceeds the " +
+                             (limit == kBpaStagingBytes ? std::string("staging buffer") : std::to_string(limit) + " bytes it is read into"));
   Bytes out(plain.size() + 1);
   uint32_t n = bpk_unpack(out.data(), static_cast<uint32_t>(out.size()), packed.data(), packed.size());
   if (bpk_last_result() != kBpkEnded || n != plain.size() || !std::equal(plain.begin(), plain.end(), out.begin()))
@@ -33,6 +35,12 @@ Bytes pack_checked(const Bytes& plain, const std::string& what) {
 
 void add_bpk(bpa_format::Writer& archive, const std::string& name, const Bytes& plain) {
   archive.add(upper(name), pack_checked(plain, name));
+}
+
+void add_bpk_read_into(bpa_format::Writer& archive, const std::string& name, const Bytes& plain, size_t buffer) {
+  Bytes packed = bpk_format::encode(plain);
+  check_unpacks_to(packed, plain, name, buffer);
+  archive.add(upper(name), std::move(packed));
 }
 
 void add_bpk_padded(bpa_format::Writer& archive, const std::string& name, const Bytes& plain, size_t exact_size) {

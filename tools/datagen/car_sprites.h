@@ -1,0 +1,7 @@
+// The car sheets of "ENGINE.BPA": 96 frames of 40 x 40, frame k seen at heading
+// step k, drawn from a top view of each model.
+#pragma once
+#include "tools/datagen/datagen.h"
+
+// The sheet of a model (0..6), with or without the spiked bumper; built once.
+const Bytes& car_sheet(int model, bool spiked);
