@@ -220,7 +220,7 @@ Model model(int k) {
 void add_spikes(Model& m) {
   double front = m.length / 2;
   for (double y = -m.width / 2 + 2; y <= m.width / 2 - 2 + 1e-9; y += (m.width - 4) / 4)
-    m.shapes.push_back(poly(kSpike, {{front - 0.5, y - 1.3}, {front + 3.2, y}, {front - 0.5, y + 1.3}}, 0.6, 0.5));
+    m.shapes.push_back(poly(kSpike, {{front - 0.5, y - 1.7}, {front + 4.8, y}, {front - 0.5, y + 1.7}}, 0.6, 0.5));
   for (double side : {-1.0, 1.0}) {
     double w = side * m.width / 2;
     double in = side * 0.5, out = side * 2.8;
@@ -343,6 +343,23 @@ Bytes render_sheet(const Model& m) {
 }
 
 }  // namespace
+
+Bytes car_portrait(int model_index, int width, int height, double scale) {
+  Raster r = rasterise(model(model_index));
+  const double lx = -0.55, ly = -0.55, lz = 0.63;
+  Bytes out(static_cast<size_t>(width) * height, 0);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      uint8_t m;
+      std::array<float, 3> n{};
+      double mx = (x + 0.5 - width / 2.0) / scale, my = (y + 0.5 - height / 2.0) / scale;
+      r.at(mx, my, m, n);
+      if (m == kNone) continue;
+      double lit = (n[0] * lx + n[1] * ly + n[2] * lz - lz) / (1 - lz);
+      out[static_cast<size_t>(y) * width + x] = shade(m, lit, mx / 20, my / 20);
+    }
+  return out;
+}
 
 const Bytes& car_sheet(int model_index, bool spiked) {
   static std::map<int, Bytes> sheets;

@@ -36,6 +36,9 @@ void gen_menu_core(DataSet& ds);
 //   `exact_size` bytes (entries and frames whose size the game knows).
 // - add_raw: a raw entry that the game loads into a block of `expected_size`.
 void add_bpk(bpa_format::Writer& archive, const std::string& name, const Bytes& plain);
+// - add_bpk_sized: as add_bpk for a picture the game expands into a block of
+//   `expected_size` bytes; `plain` must be exactly that long.
+void add_bpk_sized(bpa_format::Writer& archive, const std::string& name, const Bytes& plain, size_t expected_size);
 // - add_bpk_read_into: as add_bpk for an entry the game reads into a buffer of
 //   its own of `buffer` bytes instead of the staging buffer.
 void add_bpk_read_into(bpa_format::Writer& archive, const std::string& name, const Bytes& plain, size_t buffer);

@@ -37,6 +37,13 @@ void add_bpk(bpa_format::Writer& archive, const std::string& name, const Bytes& 
   archive.add(upper(name), pack_checked(plain, name));
 }
 
+void add_bpk_sized(bpa_format::Writer& archive, const std::string& name, const Bytes& plain, size_t expected_size) {
+  if (plain.size() != expected_size)
+    throw std::runtime_error(name + ": drawn " + std::to_string(plain.size()) + " bytes where the game expands " +
+                             std::to_string(expected_size));
+  add_bpk(archive, name, plain);
+}
+
 void add_bpk_read_into(bpa_format::Writer& archive, const std::string& name, const Bytes& plain, size_t buffer) {
   Bytes packed = bpk_format::encode(plain);
   check_unpacks_to(packed, plain, name, buffer);
