@@ -15,9 +15,13 @@ namespace {
 class Encoder {
  public:
   Encoder(std::vector<uint8_t>& out, const EncodeOptions& options)
-      : bits_(out), options_(options), child_(kDictEntries * 256, 0) {
+      : bits_(out), options_(options), child_(shared_table()) {
     reset_tables();
   }
+  // Leaves the table all zero for the next encoder on this thread.
+  ~Encoder() { reset_tables(); }
+  Encoder(const Encoder&) = delete;
+  Encoder& operator=(const Encoder&) = delete;
 
   void run(const uint8_t* data, size_t size) {
     if (size > 0) {
@@ -75,7 +79,13 @@ class Encoder {
 
   LsbBitWriter bits_;
   EncodeOptions options_;
-  std::vector<uint16_t> child_;  // (prefix code, byte) -> code, 0 when absent
+  // The 2 MB (prefix code, byte) -> code table, 0 when absent: one per thread,
+  // cleared entry by entry, so that packing many small pictures stays cheap.
+  static std::vector<uint16_t>& shared_table() {
+    thread_local std::vector<uint16_t> table(kDictEntries * 256, 0);
+    return table;
+  }
+  std::vector<uint16_t>& child_;
   std::vector<size_t> used_;
   unsigned width_ = kMinWidth;
   uint32_t limit_ = 0;

@@ -192,29 +192,10 @@ class Sim {
   }
 
   // Whether any wall lies within reach of a car's mask from (x, y).
-  bool near_wall(double x, double y) {
-    if (near_.empty()) build_near();
-    int cx = static_cast<int>(x) >> 2, cy = static_cast<int>(y) >> 2;
-    if (cx < 0 || cy < 0 || cx >= ncw_ || cy >= nch_) return true;
-    return near_[static_cast<size_t>(cy) * ncw_ + cx] != 0;
-  }
-
-  void build_near() {
-    ncw_ = w_.canvas.width() >> 2;
-    nch_ = w_.canvas.height() >> 2;
-    std::vector<uint8_t> wall(static_cast<size_t>(ncw_) * nch_, 0);
-    for (int y = 0; y < w_.canvas.height(); ++y)
-      for (int x = 0; x < w_.canvas.width(); ++x)
-        if (is_wall(cls(x, y))) wall[static_cast<size_t>(y >> 2) * ncw_ + (x >> 2)] = 1;
-    near_.assign(wall.size(), 0);
-    const int reach = 9;  // cells: 36 px covers the mask's half diagonal and a step
-    for (int cy = 0; cy < nch_; ++cy)
-      for (int cx = 0; cx < ncw_; ++cx) {
-        if (!wall[static_cast<size_t>(cy) * ncw_ + cx]) continue;
-        for (int y = std::max(0, cy - reach); y <= std::min(nch_ - 1, cy + reach); ++y)
-          for (int x = std::max(0, cx - reach); x <= std::min(ncw_ - 1, cx + reach); ++x)
-            near_[static_cast<size_t>(y) * ncw_ + x] = 1;
-      }
+  bool near_wall(double x, double y) const {
+    int cx = static_cast<int>(x) >> 2, cy = static_cast<int>(y) >> 2, cw = w_.canvas.width() >> 2;
+    if (cx < 0 || cy < 0 || cx >= cw || cy >= (w_.canvas.height() >> 2)) return true;
+    return w_.near_walls[static_cast<size_t>(cy) * cw + cx] != 0;
   }
 
   int stuck() const { return stuck_; }
@@ -225,11 +206,26 @@ class Sim {
   const Bytes& sheet_;
   Rand rand_;
   int stuck_ = 0;
-  std::vector<uint8_t> near_;
-  int ncw_ = 0, nch_ = 0;
 };
 
 }  // namespace
+
+std::vector<uint8_t> cells_near_walls(const TrackCanvas& canvas) {
+  const int cw = canvas.width() >> 2, ch = canvas.height() >> 2;
+  std::vector<uint8_t> wall(static_cast<size_t>(cw) * ch, 0), near(wall.size(), 0);
+  for (int y = 0; y < canvas.height(); ++y)
+    for (int x = 0; x < canvas.width(); ++x)
+      if (is_wall(canvas.cls(x, y) & 0x0F)) wall[static_cast<size_t>(y >> 2) * cw + (x >> 2)] = 1;
+  const int reach = 9;  // cells: 36 px covers the mask's half diagonal and a step
+  for (int cy = 0; cy < ch; ++cy)
+    for (int cx = 0; cx < cw; ++cx) {
+      if (!wall[static_cast<size_t>(cy) * cw + cx]) continue;
+      for (int y = std::max(0, cy - reach); y <= std::min(ch - 1, cy + reach); ++y)
+        std::fill_n(near.begin() + static_cast<size_t>(y) * cw + std::max(0, cx - reach),
+                    std::min(cw - 1, cx + reach) - std::max(0, cx - reach) + 1, 1);
+    }
+  return near;
+}
 
 const std::vector<DriveConfig>& drive_configs() {
   // The fastest model at its top engine, hard difficulty and the largest

@@ -20,11 +20,16 @@ struct DriveConfig {
 // The cars every track must carry, the fastest first.
 const std::vector<DriveConfig>& drive_configs();
 
+// Cells (4 x 4 pixels) from which a car's mask can reach a wall: only there
+// does the drive test the mask against the terrain.
+std::vector<uint8_t> cells_near_walls(const TrackCanvas& canvas);
+
 struct DriveWorld {
   const TrackCanvas& canvas;  // terrain classes
   const CellMaps& maps;
   const DriveTables& tables;
   int zones;
+  const std::vector<uint8_t>& near_walls;  // from cells_near_walls
 };
 
 struct DriveResult {

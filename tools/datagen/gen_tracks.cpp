@@ -93,7 +93,8 @@ void check_slots(const Design& d, const tf::TrackInfo& info, const track::TrackC
 // it get a lower speed, until every car laps cleanly.
 void tune_and_check_drive(const Design& d, const track::TrackCanvas& c, const track::CellMaps& maps,
                           const track::Zones& z, const tf::TrackInfo& info, track::DriveTables& t) {
-  track::DriveWorld world{c, maps, t, z.count};
+  const std::vector<uint8_t> near = track::cells_near_walls(c);
+  track::DriveWorld world{c, maps, t, z.count, near};
   for (int round = 0;; ++round) {
     std::vector<int> walls(256, 0);
     std::string failure;

@@ -13,9 +13,21 @@ double value_noise(double x, double y, double scale, uint32_t seed) {
   double tx = fx - ix, ty = fy - iy;
   tx = tx * tx * (3 - 2 * tx);
   ty = ty * ty * (3 - 2 * ty);
-  double a = hash01(ix, iy, seed), b = hash01(ix + 1, iy, seed);
-  double c = hash01(ix, iy + 1, seed), e = hash01(ix + 1, iy + 1, seed);
-  return (a + (b - a) * tx) * (1 - ty) + (c + (e - c) * tx) * ty;
+  // Pictures are drawn row by row, so neighbouring calls with the same seed
+  // mostly fall in the same lattice cell: keep its corners.
+  struct Cell {
+    int ix, iy;
+    uint32_t seed;
+    double a, b, c, e;
+    bool valid;
+  };
+  thread_local Cell cache[64];
+  Cell& k = cache[(seed * 7 + static_cast<uint32_t>(iy) * 13) & 63];
+  if (!k.valid || k.ix != ix || k.iy != iy || k.seed != seed) {
+    k = {ix, iy, seed, hash01(ix, iy, seed), hash01(ix + 1, iy, seed), hash01(ix, iy + 1, seed),
+         hash01(ix + 1, iy + 1, seed), true};
+  }
+  return (k.a + (k.b - k.a) * tx) * (1 - ty) + (k.c + (k.e - k.c) * tx) * ty;
 }
 
 double fractal_noise(double x, double y, double scale, uint32_t seed) {
