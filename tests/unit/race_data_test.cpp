@@ -110,8 +110,11 @@ TEST_F(GeneratedTracks, EveryTrackLoadsWithUsableTables) {
       EXPECT_EQ(t.height % 4, 0);
       EXPECT_GE(t.width, 324);
       EXPECT_GE(t.height, 200);
-      EXPECT_EQ(block_size(b.track_picture), uint32_t(t.width * t.height));
-      EXPECT_EQ(block_size(b.terrain_map), uint32_t(t.width * t.height));
+      // The tracked heap rounds blocks of 1 MB and more up past the next 4 KB.
+      const uint32_t picture = uint32_t(t.width * t.height);
+      const uint32_t rounded = picture >= 1048576 ? (picture | 4095) + 1 : picture;
+      EXPECT_EQ(block_size(b.track_picture), rounded);
+      EXPECT_EQ(block_size(b.terrain_map), rounded);
       EXPECT_EQ(block_size(b.checkpoint_map), uint32_t(t.width / 4 * (t.height / 4)));
       EXPECT_EQ(block_size(b.edge_map), uint32_t(t.width / 4 * (t.height / 4)));
 
@@ -121,7 +124,9 @@ TEST_F(GeneratedTracks, EveryTrackLoadsWithUsableTables) {
         uint8_t flip[768];
         const std::string name = "TR" + std::to_string(digit);
         bpa_load_or_die((name + ".BPA").c_str(), flip, sizeof flip, (name + tf::kFlipPalette).c_str());
-        EXPECT_EQ(std::memcmp(Race.palette, flip, sizeof flip), 0);
+        // The cars' colour ramps (entries 15..54) are rebuilt when the cars are set up.
+        EXPECT_EQ(std::memcmp(Race.palette, flip, 3 * 15), 0);
+        EXPECT_EQ(std::memcmp(Race.palette + 3 * 55, flip + 3 * 55, sizeof flip - 3 * 55), 0);
       }
 
       // Every checkpoint zone of the lap is on the map; the edge map stays in 0..16.

@@ -98,7 +98,7 @@ const std::vector<Track>& tracks() {
   return all;
 }
 
-TEST(RaceData, TrackFilesExpandToWhatTheRaceLoads) {
+TEST(RaceDataset, TrackFilesExpandToWhatTheRaceLoads) {
   for (const Track& t : tracks()) {
     SCOPED_TRACE(t.name);
     ASSERT_EQ(t.picture.size(), static_cast<size_t>(t.w) * t.h);
@@ -129,6 +129,10 @@ TEST(RaceData, TrackFilesExpandToWhatTheRaceLoads) {
     int a = i32(counts, 0), b = i32(counts, 4);
     ASSERT_TRUE(a >= 0 && a <= tf::kMaxShadowPoints && b >= 0 && b <= tf::kMaxShadowTriangles);
     Bytes sha = expand(t.archive, t.name + tf::kShadows, tf::shadow_stream_bytes(a, b));
+    for (int k = 0; k < a; ++k) {
+      int x = i32(sha, tf::kShadowCountsBytes + 4 * k), y = i32(sha, tf::kShadowCountsBytes + 4 * (a + k));
+      EXPECT_TRUE(x >= 0 && x < t.w && y >= 0 && y < t.h) << "shadow point " << k;
+    }
     for (int k = 0; k < 3 * b; ++k) {
       int corner = i32(sha, tf::kShadowCountsBytes + 4 * (3 * a + k));
       EXPECT_TRUE(corner >= 0 && corner < a);
@@ -178,7 +182,7 @@ TEST(RaceData, TrackFilesExpandToWhatTheRaceLoads) {
   }
 }
 
-TEST(RaceData, ZonesAheadOfTheGridStartTheLap) {
+TEST(RaceDataset, ZonesAheadOfTheGridStartTheLap) {
   // The pole car stands in the last zone but one, behind the line; a little
   // way ahead along its heading the lap's first zone begins.
   for (const Track& t : tracks()) {
@@ -196,7 +200,7 @@ TEST(RaceData, ZonesAheadOfTheGridStartTheLap) {
   }
 }
 
-TEST(RaceData, GridSlotsAndPedestriansStandClearOfWalls) {
+TEST(RaceDataset, GridSlotsAndPedestriansStandClearOfWalls) {
   std::vector<Bytes> sheets;
   for (int m = 0; m < ra::kCarModels; ++m) {
     std::string name = ra::kCarSheetNames[m];
@@ -240,7 +244,7 @@ TEST(RaceData, GridSlotsAndPedestriansStandClearOfWalls) {
   }
 }
 
-TEST(RaceData, TracksShareTheFixedColoursAndLeaveTheCarRampsFree) {
+TEST(RaceDataset, TracksShareTheFixedColoursAndLeaveTheCarRampsFree) {
   // The car ramps are rebuilt at race start and the panel draws in 64..127 on
   // every track, so no track picture may draw with them, and the colours the
   // sprites and panel use must be the same in every track palette.
@@ -266,7 +270,7 @@ TEST(RaceData, TracksShareTheFixedColoursAndLeaveTheCarRampsFree) {
   }
 }
 
-TEST(RaceData, CarSheetsRecolourOnlyTheirBody) {
+TEST(RaceDataset, CarSheetsRecolourOnlyTheirBody) {
   for (int m = 0; m < ra::kCarModels; ++m) {
     std::string name = ra::kCarSheetNames[m];
     SCOPED_TRACE(name);
@@ -296,7 +300,7 @@ TEST(RaceData, CarSheetsRecolourOnlyTheirBody) {
   }
 }
 
-TEST(RaceData, EffectScreenAndPanelPicturesExpandToTheirSizes) {
+TEST(RaceDataset, EffectScreenAndPanelPicturesExpandToTheirSizes) {
   const ra::Sprite engine[] = {ra::kMine,     ra::kExplosion,  ra::kShots,      ra::kObstacle,    ra::kObstacleTurned,
                                ra::kPedestrians, ra::kSplatEven, ra::kSplatOdd,  ra::kRocket1,     ra::kRocket2,
                                ra::kBurn,     ra::kSmoke,      ra::kFinishAnim, ra::kStartLights, ra::kMessageBox,

@@ -142,8 +142,35 @@ void Spots::take(double x, double y, double r) {
 
 // --- Builder -------------------------------------------------------------------
 
+// A convex polygon cut to the rectangle [0, w - 1] x [0, h - 1].
+static std::vector<P3> clip_to_map(std::vector<P3> poly, double w, double h) {
+  auto cut = [&](auto inside, auto cross) {
+    std::vector<P3> out;
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const P3 &a = poly[i], &b = poly[(i + 1) % poly.size()];
+      bool ia = inside(a), ib = inside(b);
+      if (ia) out.push_back(a);
+      if (ia != ib) out.push_back(cross(a, b));
+    }
+    poly = out;
+  };
+  auto at_x = [](double x) {
+    return [x](const P3& a, const P3& b) { return P3{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x), 256}; };
+  };
+  auto at_y = [](double y) {
+    return [y](const P3& a, const P3& b) { return P3{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y, 256}; };
+  };
+  cut([](const P3& p) { return p.x >= 0; }, at_x(0));
+  if (!poly.empty()) cut([w](const P3& p) { return p.x <= w - 1; }, at_x(w - 1));
+  if (!poly.empty()) cut([](const P3& p) { return p.y >= 0; }, at_y(0));
+  if (!poly.empty()) cut([h](const P3& p) { return p.y <= h - 1; }, at_y(h - 1));
+  return poly;
+}
+
 void Builder::shadow(const std::vector<P3>& points) {
-  std::vector<P3> h = hull(points);
+  // Shadow points lie inside the picture (the race checks them against it).
+  std::vector<P3> h = clip_to_map(hull(points), d.width, d.height);
+  if (h.size() < 3) return;
   if (s.shadow_points.size() + h.size() > track_format::kMaxShadowPoints ||
       s.shadow_triangles.size() + h.size() - 2 > track_format::kMaxShadowTriangles) {
     // No room in the table: darken the ground for good instead.
