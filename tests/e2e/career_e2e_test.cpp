@@ -42,11 +42,11 @@ TEST(CareerWalk, ANewCareerIsSavedAndLoadedAgain) {
   TempDir dir;
   copy_data_set(dir.path());
   // Start A New Game; the name a, C, E (the last two with Shift); Enter; weapons
-  // yes; difficulty as it stands; then Save Game (four entries down), slot 0,
-  // the name "run", and close the message.
+  // yes; difficulty as it stands; Esc out of the shop; then Save Game (four
+  // entries down), slot 0, the name "run", and close the message.
   std::string first = kToStartRacing + press(470, "Return") + press(600, "A") + "640 down Left Shift\n" +
                       press(650, "C") + press(670, "E") + "690 up Left Shift\n" + press(760, "Return") +
-                      press(860, "Return") + press(960, "Return");
+                      press(860, "Return") + press(960, "Return") + press(1040, "Escape");
   for (int i = 0; i < 4; ++i) first += press(1100 + 20 * i, "Down");
   first += press(1180, "Return") + press(1260, "Return") + press(1300, "R") + press(1320, "U") + press(1340, "N") +
            press(1380, "Return") + press(1460, "Space") + leave(1540);
@@ -63,13 +63,13 @@ TEST(CareerWalk, ANewCareerIsSavedAndLoadedAgain) {
   EXPECT_EQ(me.colour, 128);
   EXPECT_STREQ(saved.rows[0].name, "KIT RAMBLE");  // the player took face 0
 
-  // A slot whose file is no save is refused; slot 0 loads. Then Save Game into
-  // slot 1 under "x".
+  // A slot whose file is no save is refused; slot 0 loads (into the shop, left
+  // with Esc). Then Save Game into slot 1 under "x".
   std::vector<uint8_t> junk(2179, 0x5A);
   std::ofstream(dir.path() / "RW.SG2", std::ios::binary).write(reinterpret_cast<const char*>(junk.data()), 2179);
   std::string second = kToStartRacing + press(470, "Down") + press(500, "Return") + press(560, "Down") +
                        press(580, "Down") + press(600, "Return") + press(660, "Up") + press(680, "Up") +
-                       press(700, "Return") + press(780, "Space") + press(900, "Down") + press(940, "Return") +
+                       press(700, "Return") + press(780, "Space") + press(840, "Escape") + press(900, "Down") + press(940, "Return") +
                        press(1000, "Down") + press(1040, "Return") + press(1100, "X") + press(1140, "Return") +
                        press(1220, "Space") + leave(1300);
   r = run_harness(dir.path(), second);
