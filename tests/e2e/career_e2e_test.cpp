@@ -87,4 +87,50 @@ TEST(CareerWalk, ANewCareerIsSavedAndLoadedAgain) {
   }
 }
 
+// The shop through the harness: a new career buys its armour, tries a repair
+// with nothing to repair and leaves through Continue (weapons on: the market),
+// quick-saves and goes; a second run loads that game with damage added,
+// repairs one step and quick-saves again.
+TEST(CareerWalk, TheShopSellsRepairsAndLetsThePlayerGoOn) {
+  TempDir dir;
+  copy_data_set(dir.path());
+  // The licence card as above with the name "A"; in the shop Left twice to the
+  // armour and buy it, Right to the repair and Enter, Right to Continue and
+  // Enter; then F2 held, the message closed, Esc out of the shop.
+  std::string first = kToStartRacing + press(470, "Return") + press(600, "A") + press(760, "Return") +
+                      press(860, "Return") + press(960, "Return") + press(1060, "Left") + press(1080, "Left") +
+                      press(1100, "Return") + press(1140, "Right") + press(1160, "Return") + press(1180, "Right") +
+                      press(1200, "Return") + "1300 down F2\n1310 up F2\n" + press(1360, "Space") +
+                      press(1420, "Escape") + leave(1500);
+  ProcessResult r = run_harness(dir.path(), first);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("Underground market"), std::string::npos) << r.output;
+  SaveGame saved = load_slot_file(dir.path() / "RW.SG7");
+  const DriverRecord& me = saved.rows[19];
+  EXPECT_EQ(me.armour_level, 1);
+  EXPECT_EQ(me.money, 495 - 200);
+  EXPECT_EQ(me.car_value, 500 + 200);
+  EXPECT_EQ(me.damage, 0);
+
+  // Thirty points of damage on the saved car; Load Game, Up to the quick-save
+  // slot; in the shop Left to the repair, Enter, F2, Esc.
+  saved.rows[19].damage = 30;
+  std::vector<uint8_t> image(kSaveBlockBytes);
+  save_encode(saved, image.data());
+  save_scramble(image.data());
+  std::ofstream(dir.path() / "RW.SG7", std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  std::string second = kToStartRacing + press(470, "Down") + press(500, "Return") + press(560, "Up") +
+                       press(600, "Return") + press(680, "Space") + press(760, "Left") + press(800, "Return") +
+                       "840 down F2\n850 up F2\n" + press(900, "Space") + press(960, "Escape") + leave(1040);
+  r = run_harness(dir.path(), second);
+  ASSERT_EQ(r.status, 0) << r.output;
+  const DriverRecord& repaired = load_slot_file(dir.path() / "RW.SG7").rows[19];
+  // Ten points for half the Vagabond's 45 (weapons on).
+  EXPECT_EQ(repaired.damage, 20);
+  EXPECT_EQ(repaired.money, 295 - 22);
+  EXPECT_EQ(repaired.car_value, 700 + 22);
+  EXPECT_EQ(repaired.armour_level, 1);
+}
+
 }  // namespace

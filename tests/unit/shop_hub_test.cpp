@@ -1,0 +1,282 @@
+// The shop hub in-process with the generated menu pictures, scripted keys on
+// the virtual clock and the effects it plays: upgrades, repairs and Continue,
+// the money check, the dealer's trade with its question and colour choice,
+// the cursor and the hidden words, a quick-load that brings the loaded car's
+// dealer and prices, ruin in both game kinds, and the status panel.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "career/career_state.h"
+#include "career/market_prices.h"
+#include "career/roster.h"
+#include "career/save_slots.h"
+#include "career/shop_hub.h"
+#include "career/shop_panels.h"
+#include "core/clock.h"
+#include "core/keyboard.h"
+#include "core/palette.h"
+#include "core/timer.h"
+#include "core/video.h"
+#include "format/shop_art.h"
+#include "frontend/menu.h"
+#include "frontend/menu_hooks.h"
+#include "frontend/menu_res.h"
+#include "frontend/widgets.h"
+#include "net/transport.h"
+#include "sound/control.h"
+#include "sound_rig.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kEsc = 1, kEnter = 28, kSpace = 57, kLeft = 75, kRight = 77, kF1 = 59;
+constexpr int kL = 38, kO = 24, kT = 20;
+// A script entry above 255 holds key (entry - 256) down instead (the quick keys read the key state).
+constexpr int kHoldF3 = 256 + 61;
+
+std::deque<int> g_script;
+std::vector<int> g_slot[6];  // effects heard on slots 1..5
+
+void collect() {
+  for (int slot = 1; slot <= 5; ++slot) {
+    uint16_t& s = EffectSlotSample[SoundModules.music_channels + slot - 1];
+    if (s != kNoEffectSample) g_slot[slot].push_back(s);
+    s = kNoEffectSample;
+  }
+}
+
+// One scripted key per pump once the last one was read; Esc when the script is used up.
+void script_hook() {
+  collect();
+  if (LastKey.code != 0) return;
+  if (g_script.empty()) {
+    LastKey.code = kEsc;
+    return;
+  }
+  int key = g_script.front();
+  g_script.pop_front();
+  if (key > 255)
+    KeyState[key - 256] = 1;
+  else
+    LastKey.code = static_cast<uint8_t>(key);
+}
+
+class ShopHub : public DummyVideoTest {
+ protected:
+  static void SetUpTestSuite() {
+    DummyVideoTest::SetUpTestSuite();
+    vid_mode_640x480();
+  }
+  void SetUp() override {
+    fs::copy_file(data_set_dir() / "MENU.BPA", dir.path() / "MENU.BPA");
+    s3m_format::Module m = sound_rig::basic_module(4, 1, 2);
+    xm_format::Module x = sound_rig::basic_bank(32);
+    rig.load(&m, &x, 5);
+    timer_reset_for_tests();
+    clock_set_source(&clock);
+    timer_set_rate(60, 0);
+    menu_reset_all();
+    GameFlags = {0, 10000, 2, kPlayerStartRow};
+    career_roster_new();
+    CareerEventFlags = {};
+    SideJobState = {0, 0, 0, {}, 5};
+    MpConnected = 0;
+    MenuAbortFlag = 0;
+    std::strcpy(me().name, "Ace");
+    me().colour = 40;
+    menu_alloc_backbuffer();
+    menu_load_res_main();
+    menu_load_res_ui();
+    menu_load_res_shop();
+    g_script.clear();
+    for (auto& s : g_slot) s.clear();
+    for (uint16_t& s : EffectSlotSample) s = kNoEffectSample;
+    LastKey = {0, 0};
+    sys_set_pump_hook(script_hook);
+  }
+  void TearDown() override {
+    sys_set_pump_hook(nullptr);
+    menu_free_res_main();
+    menu_free_res_ui();
+    menu_free_res_shop();
+    DrawTarget = nullptr;
+    LastKey = {0, 0};
+    KeyState[61] = 0;
+    MpConnected = 0;
+    GameFlags.weapons_on = 1;
+    menu_reset_all();
+    clock_set_source(nullptr);
+    timer_reset_for_tests();
+  }
+  static DriverRecord& me() { return Roster[kPlayerStartRow]; }
+  static void car(int model, int32_t value, int32_t damage, int32_t money) {
+    me().car_model = model;
+    me().car_value = value;
+    me().damage = damage;
+    me().money = money;
+  }
+  // The hub with a script; its first display drops the key pending at its end.
+  void run(std::vector<int> keys) {
+    g_script.assign(keys.begin(), keys.end());
+    g_script.push_front(kF1);
+    hub_run();
+    collect();
+    EXPECT_TRUE(g_script.empty()) << g_script.size() << " keys left";
+  }
+
+  TempDir dir;
+  ScopedCwd cwd{dir.path()};
+  sound_rig::Rig rig;
+  ExitTrap trap;
+  VirtualClock clock{0, 1};
+};
+
+std::vector<int> times(int n, int sample) { return std::vector<int>(static_cast<size_t>(n), sample); }
+std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST_F(ShopHub, AnUpgradeARepairAndContinue) {
+  car(0, 500, 25, 2000);
+  // Continue, Left to the engine, buy; Right to repair, one step; Right to Continue, leave.
+  run({kLeft, kLeft, kLeft, kLeft, kEnter, kRight, kRight, kRight, kEnter, kRight, kEnter});
+  EXPECT_EQ(me().engine_level, 1);
+  EXPECT_EQ(me().damage, 15);
+  EXPECT_EQ(me().money, 2000 - 1000 - 45);
+  EXPECT_EQ(me().car_value, 500 + 1000 + 45);
+  EXPECT_EQ(g_slot[1], (times(4, 26) + std::vector<int>{28} + times(3, 26) + std::vector<int>{31, 26, 24}));
+  // Without weapons Continue leads to the sign-up, which comes back as from a race.
+  EXPECT_NE(trap.output().find("Race sign-up"), std::string::npos) << trap.output();
+  EXPECT_EQ(CareerEventFlags.back_from_race, 0);
+  EXPECT_EQ(HubState.hub_cursor, kBoxContinue);
+  // The hub leaves drawing on the second buffer.
+  EXPECT_EQ(DrawTarget, SaveBuffer);
+}
+
+TEST_F(ShopHub, ShortOfMoneyOrAWreckChangesNothing) {
+  car(0, 500, 100, 40);
+  // The engine (1000) and a repair step (45) cost too much; Continue with a wreck is refused.
+  run({kLeft, kLeft, kLeft, kLeft, kEnter, kRight, kRight, kRight, kEnter, kRight, kEnter});
+  EXPECT_EQ(me().engine_level, 0);
+  EXPECT_EQ(me().damage, 100);
+  EXPECT_EQ(me().money, 40);
+  EXPECT_EQ(me().car_value, 500);
+  EXPECT_EQ(g_slot[1], times(4, 26) + times(4, 26));
+  EXPECT_EQ(g_slot[2], times(3, 23));
+  EXPECT_EQ(trap.output().find("sign-up"), std::string::npos);
+}
+
+TEST_F(ShopHub, TheDealerTradesAndTheNewCarGetsItsColour) {
+  car(0, 500, 0, 5000);
+  ASSERT_EQ(HubState.dealer_model, 1);  // the shop set shows the model above the player's
+  run({kLeft, kLeft, kLeft, kLeft, kLeft,  // to the dealer
+       kEnter, kRight, kLeft, kEnter,      // the Dervish: no, yes, buy
+       kRight, kRight, kLeft, kRight, kEnter,  // the colour
+       kEnter,                                 // the Sentinel now shown is too dear
+       kLeft, kEnter, kEsc});                  // back to the Dervish: asked, answered Esc
+  EXPECT_EQ(me().car_model, 1);
+  EXPECT_EQ(me().money, 5000 - (2500 - 120));
+  EXPECT_EQ(me().car_value, 2500);
+  EXPECT_EQ(me().colour, 44);
+  EXPECT_EQ(MenuPaletteIn.player_colour, 44);
+  EXPECT_EQ(HubState.dealer_model, 1);
+  EXPECT_EQ(g_slot[1], (times(5, 26) + std::vector<int>{28, 25, 25, 28, 26, 28}));
+  EXPECT_EQ(g_slot[5], std::vector<int>{4});
+  EXPECT_EQ(g_slot[2], std::vector<int>{23});
+}
+
+TEST_F(ShopHub, CursorBrowsingAndAHiddenWord) {
+  car(5, 45000, 0, 495);
+  HubState.dealer_model = 0;
+  // Right on Continue does nothing and is silent; Left on the dealer goes from
+  // the Vagabond round to the Deliverator.
+  run({kRight, kLeft, kLeft, kLeft, kLeft, kLeft, kLeft, kL, kO, kO, kT});
+  EXPECT_EQ(g_slot[1], times(6, 26));
+  EXPECT_EQ(HubState.dealer_model, 5);
+  EXPECT_EQ(me().money, 1495);
+}
+
+TEST_F(ShopHub, NoHiddenWordsInANetworkGame) {
+  MpConnected = 1;
+  car(0, 500, 0, 495);
+  run({kL, kO, kO, kT});
+  EXPECT_EQ(me().money, 495);
+}
+
+TEST_F(ShopHub, AQuickLoadBringsTheLoadedCarsDealerAndPrices) {
+  car(4, 30000, 0, 7000);
+  ASSERT_TRUE(save_write_slot(kQuickSlot, "q"));
+  car(0, 500, 0, 495);
+  market_set_prices();
+  run({kHoldF3, kSpace});
+  EXPECT_EQ(me().car_model, 4);
+  EXPECT_EQ(me().money, 7000);
+  EXPECT_EQ(HubState.dealer_model, 5);
+  EXPECT_EQ(MarketPrices.mines_price, 1250);
+  EXPECT_EQ(MarketPrices.sabotage_price, 2125);
+}
+
+TEST_F(ShopHub, ARuinedDriverEndsTheCareer) {
+  // A Deliverator worth 45000 with damage 96 and $900, weapons off.
+  car(5, 45000, 96, 900);
+  CareerEventFlags.back_from_race = 1;
+  CareerEventFlags.hub_finish_place = 4;
+  menu_set_text(1, 0, "Continue Racing");
+  g_script.push_back(kF1);
+  hub_run();  // returns by itself
+  EXPECT_EQ(me().money, 495);
+  EXPECT_EQ(me().car_model, 0);
+  EXPECT_STREQ(menu_text(1, 0), "Start A New Game");
+  EXPECT_EQ(CareerEventFlags.hub_finish_place, 0);
+}
+
+TEST_F(ShopHub, ARuinedNetworkPlayerIsToppedUp) {
+  MpConnected = 1;
+  car(5, 45000, 96, 900);
+  CareerEventFlags.back_from_race = 1;
+  CareerEventFlags.music_fade_in_pending = 1;
+  run({});
+  EXPECT_EQ(me().money, 495 + 2000);
+  EXPECT_EQ(me().car_model, 5);
+  EXPECT_EQ(CareerEventFlags.music_fade_in_pending, 0);
+}
+
+TEST_F(ShopHub, TheStatusPanel) {
+  car(1, 2500, 50, 12345678);
+  me().engine_level = 1;
+  DrawTarget = MenuBackBuffer;
+  std::memset(DrawTarget, 0, kMenuBufferBytes);
+  career_draw_status_panel();
+  EXPECT_EQ(me().money, 9999999);
+  auto px = [](int x, int y) { return MenuBackBuffer[y * 640 + x]; };
+  // Damage 50: 22 pixels of bar in rows 306..310 from x 548.
+  for (int y = 306; y <= 310; ++y) {
+    EXPECT_EQ(px(548, y), 63);
+    EXPECT_EQ(px(569, y), 63);
+    EXPECT_NE(px(570, y), 63);
+  }
+  EXPECT_NE(px(548, 305), 63);
+  // The Dervish's two engine pips: the first filled, the second empty, no third.
+  const uint8_t* pips = menu_res(shop_art::kPips);
+  ASSERT_NE(pips, nullptr);
+  auto pip_at = [&](int x, int y, int frame) {
+    for (int r = 0; r < shop_art::kPipH; ++r)
+      for (int c = 0; c < shop_art::kPipW; ++c)
+        if (px(x + c, y + r) != pips[frame * 200 + r * shop_art::kPipW + c]) return false;
+    return true;
+  };
+  EXPECT_TRUE(pip_at(547, 233, 0));
+  EXPECT_TRUE(pip_at(570, 233, shop_art::kPipEmpty));
+  EXPECT_FALSE(pip_at(593, 233, shop_art::kPipEmpty));
+  EXPECT_TRUE(pip_at(547, 281, shop_art::kPipEmpty));  // no armour bought
+}
+
+}  // namespace
