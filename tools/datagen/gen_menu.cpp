@@ -9,6 +9,7 @@ void gen_menu(DataSet& ds) {
   menu_art::add_menu_screens(menu);
   menu_art::add_menu_sprites(menu);
   menu_art::add_shop_animations(menu);
+  menu_art::add_shop_pictures(menu);
   menu_art::add_menu_panels(menu);
   menu_art::add_licence_art(menu);
   menu_art::add_portraits(menu);

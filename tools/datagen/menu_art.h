@@ -39,6 +39,7 @@ raster::Canvas arrow(int w, int h, char dir, bool pressed);
 void add_menu_screens(bpa_format::Writer& menu);   // background, start screen, title strips
 void add_menu_sprites(bpa_format::Writer& menu);   // cursor, wipe mask, separator, faces, arrows, corners of frames
 void add_shop_animations(bpa_format::Writer& menu);  // the packed 96x64 animations
+void add_shop_pictures(bpa_format::Writer& menu);    // the shop's still pictures
 void add_menu_panels(bpa_format::Writer& menu);    // every other picture of the four sets
 void add_licence_art(bpa_format::Writer& menu);    // the licence card and its face box
 void add_portraits(bpa_format::Writer& menu);      // the career's characters

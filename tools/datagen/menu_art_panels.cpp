@@ -104,16 +104,6 @@ Canvas scene_cars() {
   return c;
 }
 
-Canvas car_names() {
-  static const char* const kNames[6] = {"VAGABOND", "DERVISH", "SENTINEL", "SHRIEKER", "WRAITH", "DELIVERATOR"};
-  Canvas c(96, 96, static_cast<uint8_t>(kGrey + 1));
-  for (int m = 0; m < 6; ++m) {
-    c.frame(0, m * 16, 96, 16, 1, static_cast<uint8_t>(kGrey + 6));
-    c.text_centered(48, m * 16 + 5, kNames[m], 1, static_cast<uint8_t>(kWarm + 13));
-  }
-  return c;
-}
-
 // A person behind a desk, for the dialogue pictures.
 Canvas portrait(int w, int h, int tone, int seed, const std::string& caption) {
   Canvas c(w, h, static_cast<uint8_t>(tone + 2));
@@ -126,18 +116,6 @@ Canvas portrait(int w, int h, int tone, int seed, const std::string& caption) {
   c.ellipse(w / 2, h / 3 - h / 8, w / 6, h / 16, static_cast<uint8_t>(seed % 2 ? kGrey + 1 : kWarm + 2));
   c.rect(0, h - 12, w, 12, static_cast<uint8_t>(kGrey + 1));
   c.text_centered(w / 2, h - 10, caption, 1, static_cast<uint8_t>(kWarm + 13));
-  return c;
-}
-
-Canvas maxi_frames() {
-  Canvas c(96, 768, static_cast<uint8_t>(kGrey + 1));
-  for (int f = 0; f < 12; ++f) {
-    int y = f * 64;
-    c.frame(2, y + 2, 92, 60, 1, static_cast<uint8_t>(kGrey + 6));
-    int bars = f % 6 + 1;
-    for (int b = 0; b < bars; ++b) c.rect(10 + b * 13, y + 46 - b * 6, 10, 10 + b * 6, static_cast<uint8_t>(kGreen + 6 + b));
-    c.text(8, y + 6, f < 6 ? "MAX" : "UP", 1, static_cast<uint8_t>(kWarm + 13));
-  }
   return c;
 }
 
@@ -188,18 +166,7 @@ void add_menu_panels(bpa_format::Writer& menu) {
   add_panel(menu, "chattext.bpk", 30000, 0, "CHAT");
   add_panel(menu, "lic-lin1.bpk", 4380, 0, "LICENCE");
   // Set C: shop, market and dialogues.
-  add_panel(menu, "statbas7.bpk", 21504, 0, "STATUS");
-  add_panel(menu, "statpop4.bpk", 1200, 0, "POP");
-  {
-    Canvas frame(96, 96, static_cast<uint8_t>(kGrey + 1));
-    frame.frame(0, 0, 96, 96, 2, static_cast<uint8_t>(kGrey + 8));
-    side_car(frame, 10, 40, 2);
-    add_unpacked(menu, "carbas2.bpk", frame, 9216);
-  }
-  add_panel(menu, "bases4.bpk", 46080, 96, "SHOP");
   add_unpacked(menu, "scenecar.bpk", scene_cars(), 36864);
-  add_unpacked(menu, "maxi1f.bpk", maxi_frames(), 73728);
-  add_unpacked(menu, "carname.bpk", car_names(), 9216);
   // Set D: sign-up, pre-race and the Adversary.
   add_unpacked(menu, "badsnap.bpk", portrait(152, 384, kGrey, 7, "THE ADVERSARY"), 58368);
   add_panel(menu, "escbox.bpk", 11960, 0, "ESC TO DECLINE", kWarm);

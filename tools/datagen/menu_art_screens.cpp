@@ -139,7 +139,7 @@ void add_menu_screens(bpa_format::Writer& menu) {
   add_unpacked(menu, "recotxt.bpk", title_strip(16, "TRACK RECORDS"), 10240);
   add_unpacked(menu, "entertx2.bpk", title_strip(32, "ENTER A RACE"), 20480);
   add_unpacked(menu, "shoptxt1.bpk", title_strip(16, "THE SHOP"), 10240);
-  add_unpacked(menu, "shoptxt2.bpk", title_strip(16, "CAR DEALER"), 10240);
+  add_unpacked(menu, "shoptxt2.bpk", title_strip(16, "THE SHOP - NETWORK GAME"), 10240);
   add_unpacked(menu, "mseletx1.bpk", title_strip(16, "SELECT TRACKS"), 10240);
   add_unpacked(menu, "badtit.bpk", title_strip(11, "THE ADVERSARY"), 7040);
 }

@@ -175,11 +175,6 @@ void add_menu_sprites(bpa_format::Writer& menu) {
                       arrow(16, 84, 'r', true)},
                      16, 84),
                5376);
-  {
-    std::vector<Canvas> a;
-    for (int k = 0; k < 16; ++k) a.push_back(arrow(16, 16, "udlr"[k % 4], k >= 8));
-    add_unpacked(menu, "arrows1d.bpk", stack(a, 16, 16), 4096);
-  }
   add_unpacked(menu, "choo2.bpk", corners(), 2304);
   add_unpacked(menu, "slidcop2.bpk", slider(294, 16, true), 4704);
   add_unpacked(menu, "slidmus2.bpk", slider(172, 24, false), 4128);
