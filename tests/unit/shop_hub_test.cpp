@@ -30,11 +30,15 @@
 #include "net/transport.h"
 #include "sound/control.h"
 #include "sound_rig.h"
+#include "shop_rig.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using shop_rig::car;
+using shop_rig::me;
 
 constexpr int kEsc = 1, kEnter = 28, kSpace = 57, kLeft = 75, kRight = 77, kF1 = 59;
 constexpr int kL = 38, kO = 24, kT = 20;
@@ -114,13 +118,6 @@ class ShopHub : public DummyVideoTest {
     menu_reset_all();
     clock_set_source(nullptr);
     timer_reset_for_tests();
-  }
-  static DriverRecord& me() { return Roster[kPlayerStartRow]; }
-  static void car(int model, int32_t value, int32_t damage, int32_t money) {
-    me().car_model = model;
-    me().car_value = value;
-    me().damage = damage;
-    me().money = money;
   }
   // The hub with a script; its first display drops the key pending at its end.
   void run(std::vector<int> keys) {

@@ -13,8 +13,12 @@
 #include "career/roster.h"
 #include "career/shop_rules.h"
 #include "net/transport.h"
+#include "shop_rig.h"
 
 namespace {
+
+using shop_rig::car;
+using shop_rig::me;
 
 class ShopRules : public ::testing::Test {
  protected:
@@ -29,13 +33,6 @@ class ShopRules : public ::testing::Test {
   void TearDown() override {
     MpConnected = 0;
     GameFlags.weapons_on = 1;
-  }
-  static DriverRecord& me() { return Roster[kPlayerStartRow]; }
-  static void car(int model, int32_t value, int32_t damage, int32_t money) {
-    me().car_model = model;
-    me().car_value = value;
-    me().damage = damage;
-    me().money = money;
   }
 };
 

@@ -30,12 +30,6 @@ Canvas stack(const std::vector<Canvas>& frames) {
   return out;
 }
 
-void bevel(Canvas& c, int x, int y, int w, int h, uint8_t light, uint8_t dark) {
-  c.rect(x, y, w, 1, light);
-  c.rect(x, y, 1, h, light);
-  c.rect(x, y + h - 1, w, 1, dark);
-  c.rect(x + w - 1, y, 1, h, dark);
-}
 
 // A sunken well: dark inside, its edges lit the other way round.
 void well(Canvas& c, int x, int y, int w, int h, uint8_t inside) {

@@ -18,6 +18,9 @@ uint8_t green(int n);
 // The same ramp n steps lighter (or darker for a negative n), staying inside it.
 uint8_t lighter(uint8_t c, int n);
 
+// A raised edge: light on top and left, dark at the bottom and right.
+void bevel(raster::Canvas& c, int x, int y, int w, int h, uint8_t light, uint8_t dark);
+
 // Level 0..3, frame within the part's animation.
 raster::Canvas engine(int level, int frame);
 raster::Canvas tyre(int level, int frame);

@@ -55,12 +55,6 @@ void shaded_rect(Canvas& c, int x, int y, int w, int h, int base, int top, int b
   for (int r = 0; r < h; ++r) c.rect(x, y + r, w, 1, ramp(base, top + (bottom - top) * r / std::max(1, h - 1)));
 }
 
-void bevel(Canvas& c, int x, int y, int w, int h, uint8_t light, uint8_t dark) {
-  c.rect(x, y, w, 1, light);
-  c.rect(x, y, 1, h, light);
-  c.rect(x, y + h - 1, w, 1, dark);
-  c.rect(x + w - 1, y, 1, h, dark);
-}
 
 // --- Engines -------------------------------------------------------------
 
@@ -98,6 +92,13 @@ uint8_t lighter(uint8_t c, int n) {
   for (int base : {kGrey, kWarm, kCool, kGreen, kCar})
     if (c >= base && c < base + 16) return ramp(base, c - base + n);
   return c;
+}
+
+void bevel(Canvas& c, int x, int y, int w, int h, uint8_t light, uint8_t dark) {
+  c.rect(x, y, w, 1, light);
+  c.rect(x, y, 1, h, light);
+  c.rect(x, y + h - 1, w, 1, dark);
+  c.rect(x + w - 1, y, 1, h, dark);
 }
 
 Canvas engine(int level, int f) {
