@@ -24,6 +24,7 @@ constexpr double kPi = 3.14159265359;
 enum Mat : uint8_t {
   kNone, kBody, kTrim, kStripe, kGlass, kTyre, kChrome, kLamp, kTail, kGrille, kSteel, kAccent, kSpike, kDark
 };
+static_assert(static_cast<int>(CarPart::Dark) == kDark);
 
 struct Pt {
   double x, y;
@@ -357,6 +358,38 @@ Bytes car_portrait(int model_index, int width, int height, double scale) {
       if (m == kNone) continue;
       double lit = (n[0] * lx + n[1] * ly + n[2] * lz - lz) / (1 - lz);
       out[static_cast<size_t>(y) * width + x] = shade(m, lit, mx / 20, my / 20);
+    }
+  return out;
+}
+
+std::vector<CarPixel> car_view(int model_index, double heading, int width, int height, double scale, double squash) {
+  static std::map<int, Raster> rasters;
+  auto it = rasters.find(model_index);
+  if (it == rasters.end()) it = rasters.emplace(model_index, rasterise(model(model_index))).first;
+  const Raster& r = it->second;
+  const double lx = -0.55, ly = -0.55, lz = 0.63;
+  const double fx = std::cos(heading), fy = std::sin(heading);  // forward on the picture, y down
+  const double rx = -fy, ry = fx;                                // right of forward
+  std::vector<CarPixel> out(static_cast<size_t>(width) * height, CarPixel{CarPart::None, 0});
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      int hits = 0;
+      uint8_t best = kNone;
+      std::array<float, 3> n{};
+      for (int k = 0; k < 4; ++k) {
+        double sx = (x - width / 2.0 + 0.25 + 0.5 * (k & 1)) / scale;
+        double sy = (y - height / 2.0 + 0.25 + 0.5 * (k >> 1)) / (scale * squash);
+        uint8_t mk;
+        std::array<float, 3> nk;
+        r.at(sx * fx + sy * fy, sx * rx + sy * ry, mk, nk);
+        if (mk == kNone) continue;
+        ++hits;
+        if (best == kNone || k == 3) best = mk, n = nk;
+      }
+      if (hits < 2) continue;
+      double nsx = n[0] * fx + n[1] * rx, nsy = n[0] * fy + n[1] * ry;
+      double lit = (nsx * lx + nsy * ly + n[2] * lz - lz) / (1 - lz);
+      out[static_cast<size_t>(y) * width + x] = {static_cast<CarPart>(best), static_cast<float>(lit)};
     }
   return out;
 }

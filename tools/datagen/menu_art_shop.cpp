@@ -4,6 +4,7 @@
 // still pictures in the frame order of format/shop_art.h (status panel and
 // its pips, item boxes, the fully upgraded parts, the dealer's box, arrows
 // and name plates).
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "format/menu_frames.h"
 #include "format/shop_art.h"
+#include "tools/datagen/car_sprites.h"
 #include "tools/datagen/menu_art_shop.h"
 
 using raster::Canvas;
@@ -182,7 +184,8 @@ Canvas name_plates() {
 
 namespace shop {
 
-// The dealer's turntable under a spotlight; the car turns on it.
+// The dealer's turntable under a spotlight; the car turns on it, laid out and
+// lit as in the race's car sheets, seen at a slant, its body in the car ramps.
 Canvas dealer_car(int model, int f) {
   Canvas c(kW, kH, cool(1));
   c.ellipse(48, 14, 46, 22, cool(2));
@@ -190,19 +193,66 @@ Canvas dealer_car(int model, int f) {
   c.ellipse(48, 42, 47, 19, grey(6));
   c.ellipse(48, 41, 45, 17, grey(4));
   c.ellipse(48, 41, 40, 14, grey(5));
-  // A simple car until the race's car layouts are shared: body in the car ramps.
-  const double a = 2.0 * kPi * f / 64.0;
-  const double len = 34 + model * 2, wid = 15 + (model % 3);
-  auto quad = [&](double x0, double y0, double x1, double y1) {
-    auto p = [&](double x, double y) {
-      return Point{static_cast<int>(std::lround(48 + x * std::cos(a) - y * std::sin(a))),
-                   static_cast<int>(std::lround(36 + (x * std::sin(a) + y * std::cos(a)) * 0.6))};
-    };
-    return std::vector<Point>{p(x0, y0), p(x1, y0), p(x1, y1), p(x0, y1)};
+  const double heading = 0.75 * kPi - 2.0 * kPi * f / 64.0;
+  const std::vector<CarPixel> view = car_view(model, heading, kW, kH, 2.0, 0.55);
+  auto part = [&](int x, int y) {
+    return x < 0 || y < 0 || x >= kW || y >= kH ? CarPart::None : view[static_cast<size_t>(y) * kW + x].part;
   };
-  c.polygon(quad(-len / 2, -wid / 2, len / 2, wid / 2), static_cast<uint8_t>(kCar + 9));
-  c.polygon(quad(-len / 2 + 2, -wid / 2 + 2, len / 2 - 2, wid / 2 - 2), static_cast<uint8_t>(kCar + 13));
-  c.polygon(quad(len / 8, -wid / 2 + 2, len / 4 + 2, wid / 2 - 2), cool(3));
+  constexpr int kTop = -2, kHeight = 5;  // the roof's offset in the picture and the body's height
+  for (int y = 0; y < kH; ++y)  // the shadow on the turntable, down and to the right
+    for (int x = 0; x < kW; ++x)
+      if (part(x - 3, y - kTop - kHeight - 1) != CarPart::None) c.set(x, y, grey(2));
+  // The sides: the outline drawn down from the top, bottom first.
+  for (int d = kHeight; d >= 1; --d)
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const CarPart p = part(x, y);
+        if (p == CarPart::None) continue;
+        uint8_t side = grey(3);
+        switch (p) {
+          case CarPart::Body:
+          case CarPart::Trim:
+          case CarPart::Stripe: side = static_cast<uint8_t>(kCar + (d >= kHeight - 1 ? 5 : 8)); break;
+          case CarPart::Tyre: side = grey(1); break;
+          case CarPart::Glass: side = cool(2); break;
+          case CarPart::Chrome: side = grey(9); break;
+          case CarPart::Lamp: side = d <= 2 ? warm(13) : static_cast<uint8_t>(kCar + 5); break;
+          case CarPart::Tail: side = d <= 2 ? warm(2) : static_cast<uint8_t>(kCar + 5); break;
+          default: break;
+        }
+        c.set(x, y + kTop + d, side);
+      }
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const CarPixel& p = view[static_cast<size_t>(y) * kW + x];
+      if (p.part == CarPart::None) continue;
+      const int lit = static_cast<int>(std::lround(p.lit * 6));
+      uint8_t colour = 0;
+      switch (p.part) {
+        case CarPart::Body: {
+          const int v = std::clamp(12 + lit, 4, 19);
+          colour = static_cast<uint8_t>(v <= 15 ? kCar + v : kCar + 16 + (v - 15) * 2);
+          break;
+        }
+        case CarPart::Trim: colour = static_cast<uint8_t>(kCar + std::clamp(7 + lit / 2, 3, 10)); break;
+        case CarPart::Stripe: colour = static_cast<uint8_t>(kCar + 16 + std::clamp(5 + lit / 2, 2, 9)); break;
+        case CarPart::Glass: {
+          const double gx = (x - 48) / 40.0, gy = (y - 32) / 30.0;
+          colour = std::fabs(gx + gy * 0.8 + 0.2) < 0.025 ? grey(13) : cool(std::clamp(4 + lit / 2, 2, 7));
+          break;
+        }
+        case CarPart::Tyre: colour = grey(lit > 2 ? 2 : 1); break;
+        case CarPart::Chrome: colour = grey(std::clamp(11 + lit / 2, 7, 14)); break;
+        case CarPart::Lamp: colour = warm(14 + (lit > 0 ? 1 : 0)); break;
+        case CarPart::Tail: colour = warm(std::clamp(2 + lit / 3, 1, 4)); break;
+        case CarPart::Grille: colour = grey(std::clamp(2 + lit / 3, 1, 3)); break;
+        case CarPart::Steel: colour = grey(std::clamp(8 + lit / 2, 5, 12)); break;
+        case CarPart::Accent: colour = warm(std::clamp(3 + lit / 3, 2, 5)); break;
+        case CarPart::Spike: colour = grey(std::clamp(11 + lit / 2, 8, 14)); break;
+        default: colour = grey(std::clamp(2 + lit / 3, 1, 4)); break;
+      }
+      c.set(x, y + kTop, colour);
+    }
   return c;
 }
 
