@@ -14,9 +14,11 @@ namespace {
 
 constexpr uint32_t kRecordWaitMs = 5;
 constexpr uint32_t kClosePauseMs = 2;
-// The closing record goes out more than once, so one lost datagram does not
-// leave the other nodes waiting for ever; a node stops at the first copy.
+// The closing record goes out more than once, a little apart, so that neither
+// one lost datagram nor a node that is briefly not taking packets in leaves
+// the others waiting for ever; a node stops at the first copy it reads.
 constexpr int kClosingCopies = 3;
+constexpr uint32_t kClosingSpacingMs = 2;
 
 int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
@@ -135,6 +137,7 @@ int net_sync_nodes_ex(uint8_t tag, int wanted, const uint8_t* payload, int c) {
       if (s.reported[i] != wanted) return s.count;
     sys_sleep(kClosePauseMs);
     for (int k = 0; k < kClosingCopies; ++k) {
+      if (k > 0) sys_sleep(kClosingSpacingMs);
       put_record(n.send_queue, kSyncDone, tag, s, n.net.own_id, payload, c);
       net_poll();
     }

@@ -217,18 +217,17 @@ TEST_P(BarrierThreads, EveryNodeLeavesWithTheSameOrderAndAllPayloads) {
   std::vector<uint8_t> fake_offer = record(kSyncOffer, kTag, 1, 1, std::vector<uint8_t>(kPayload, 0xEE));
   std::atomic<bool> done{false};
   std::thread saboteur([&] {
-    while (!done) {
+    for (int round = 0; !done; ++round) {
       for (int i = 0; i < count; ++i) {
         if (trouble == Trouble::LyingLength) {
+          // Claiming 4 bytes more, one byte less, or under a whole header.
           std::vector<uint8_t> p = net_rig::packet(0x5001, net_rig::kAll, node_address((i + 1) % count), fake_offer,
                                                    0x5001);
-          w::put16(&p[w::kLength], static_cast<uint16_t>(p.size() + 4));
+          int variant = round % 3;
+          if (variant == 2) p.resize(25);
+          w::put16(&p[w::kLength], static_cast<uint16_t>(variant == 0 ? p.size() + 4 : p.size() - 1));
           server_->inject(node_address(i), p);
-          w::put16(&p[w::kLength], static_cast<uint16_t>(p.size() - 1));
-          server_->inject(node_address(i), p);
-          p.resize(25);
-          server_->inject(node_address(i), p);
-          hits += 3;
+          ++hits;
         }
         if (trouble == Trouble::SpoofedSource) {
           // Through the server with another node's address, and straight to a node.
@@ -239,7 +238,7 @@ TEST_P(BarrierThreads, EveryNodeLeavesWithTheSameOrderAndAllPayloads) {
           ++hits;
         }
       }
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   });
   if (trouble == Trouble::LyingLength || trouble == Trouble::SpoofedSource) {

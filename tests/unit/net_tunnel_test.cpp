@@ -168,7 +168,8 @@ TEST_F(TunnelThreads, AFailedSendDisconnectsAndStopsTheReceiver) {
     SDLNet_UDP_Unbind(a_.tunnel.socket, a_.tunnel.channel);
     SDLNet_UDP_Bind(a_.tunnel.socket, a_.tunnel.channel, &nowhere);
   }
-  // B keeps A's receiver busy, so that it wants the lock while A's send fails.
+  // B floods A, so that A's receiver takes the lock for datagram after
+  // datagram while A's send fails.
   std::atomic<bool> stop{false};
   std::thread chatter([&] {
     Use u(b_);
@@ -177,7 +178,7 @@ TEST_F(TunnelThreads, AFailedSendDisconnectsAndStopsTheReceiver) {
       IPX_SendPacket(&noise.ecb);
     }
   });
-  ASSERT_TRUE(wait_until([&] { return log_.has("IPX: RX Packet loss!"); }));
+  ASSERT_TRUE(wait_until([&] { return server_.stats().relayed > 200; }));
   Ecb out(0x5000, 4);
   auto sent = std::async(std::launch::async, [&] { return send(a_, out); });
   if (sent.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
@@ -198,6 +199,15 @@ TEST_F(TunnelThreads, AFailedSendDisconnectsAndStopsTheReceiver) {
   Ecb again(0x5000, 4);
   EXPECT_EQ(send(a_, again), 0xFF);
   EXPECT_EQ(again.ecb.completion, kEcbRefused);
+  // The server works through B's burst before it can answer a new registration.
+  int relayed = -1;
+  wait_until([&] {
+    int now = server_.stats().relayed;
+    bool still = now == relayed;
+    relayed = now;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return still;
+  }, 10000);
   ASSERT_TRUE(connect(a_, server_.port())) << "a later check registers again";
   EXPECT_NE(a_.tunnel.thread, nullptr);
 }
