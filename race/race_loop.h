@@ -14,7 +14,8 @@ void race_setup(int local_car, int car_count);
 void race_frame_simulate();
 // One simulation step (race counter 1 advances).
 void race_simulate_step();
-// After the drawing, car_advance_frame_state moves the cars' per-frame state on.
+// After the drawing, race_frame_clock measures the frame and car_advance_frame_state
+// moves the cars' per-frame state on.
 // Frame step 12: the race-over board once the end counter has passed 300.
 void race_frame_check_end();
 // Frame step 13: waits for the next tick.
