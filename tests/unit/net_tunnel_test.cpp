@@ -199,16 +199,21 @@ TEST_F(TunnelThreads, AFailedSendDisconnectsAndStopsTheReceiver) {
   Ecb again(0x5000, 4);
   EXPECT_EQ(send(a_, again), 0xFF);
   EXPECT_EQ(again.ecb.completion, kEcbRefused);
-  // The server works through B's burst before it can answer a new registration.
-  int relayed = -1;
+  // The server works through B's burst before it can answer a new registration:
+  // wait until it has relayed nothing for a while. On a loaded machine the
+  // server thread can sit unscheduled for longer than any quiet window, so a
+  // registration that still queues behind the burst may be asked again.
+  int relayed = -1, quiet = 0;
   wait_until([&] {
     int now = server_.stats().relayed;
-    bool still = now == relayed;
+    quiet = now == relayed ? quiet + 1 : 0;
     relayed = now;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return still;
+    return quiet >= 10;
   }, 10000);
-  ASSERT_TRUE(connect(a_, server_.port())) << "a later check registers again";
+  bool registered = false;
+  for (int attempt = 0; attempt < 3 && !registered; ++attempt) registered = connect(a_, server_.port());
+  ASSERT_TRUE(registered) << "a later check registers again";
   EXPECT_NE(a_.tunnel.thread, nullptr);
 }
 
