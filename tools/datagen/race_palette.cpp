@@ -89,8 +89,8 @@ Bytes flip_palette(const Look& look) {
     int r = pal[3 * i], g = pal[3 * i + 1], b = pal[3 * i + 2];
     int lum = (r * 3 + g * 6 + b) / 10;
     double lift = lum / 63.0;
-    put(pal, i, {static_cast<int>(r * 0.62 + 6 * lift), static_cast<int>(g * 0.55 + 2 * lift),
-                 static_cast<int>(b * 0.60 + 9 * (1 - lift) + 2)});
+    put(pal, i, {static_cast<int>(r * 0.72 + 5 * lift), static_cast<int>(g * 0.64 + 1 * lift),
+                 static_cast<int>(b * 0.70 + 4 * (1 - lift) + 1)});
   };
   for (int i = kTerrain; i < 256; ++i) dusk(i);
   for (int i = kScenery; i < kScenery + kSceneryShades; ++i) dusk(i);

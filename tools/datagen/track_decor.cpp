@@ -141,7 +141,29 @@ void wreck(TrackCanvas& c, const Bytes& sheet, int frame, double x, double y) {
         c.remap(xx, yy, t);
         continue;
       }
-      uint8_t col = v >= 15 && v <= 24 ? terrain(kAccent2, (v - 15) * 5 / 9) : grey(std::min(10, (v - 4) / 3));
+      // Burnt paint: rust and soot where the body was, greys elsewhere.
+      uint8_t col = v >= 15 && v <= 24 ? (hash01(xx, yy, 77) > 0.55 ? terrain(kWood, 1 + (v - 15) / 3) : grey(1 + (v - 15) / 4))
+                                       : grey(std::min(6, (v - 4) / 2));
+      c.set(xx, yy, col, kWallMetal);
+    }
+}
+
+// A parked car stamped into the picture: its paint moved to one of the
+// track's ramps (the car ramps are rebuilt at race start and cannot be used).
+void parked(TrackCanvas& c, const Bytes& sheet, int frame, double x, double y, int paint) {
+  static const int ramps[4] = {kRoof, kWater, kAccent1, kAccent2};
+  const uint8_t* m = sheet.data() + frame * 1600;
+  for (int r = 0; r < 40; ++r)
+    for (int k = 0; k < 40; ++k) {
+      uint8_t v = m[r * 40 + k];
+      if (v == 0) continue;
+      int xx = static_cast<int>(x) - 20 + k, yy = static_cast<int>(y) - 20 + r;
+      if (v <= 3) {
+        static const Bytes t = shadow_table();
+        c.remap(xx, yy, t);
+        continue;
+      }
+      uint8_t col = v >= 15 && v <= 24 ? terrain(ramps[paint & 3], (v - 15) * 7 / 9) : v;
       c.set(xx, yy, col, kWallMetal);
     }
 }
@@ -168,7 +190,7 @@ class Grove {
         MeshBuilder m(static_cast<int>(cx), static_cast<int>(cy));
         for (size_t k = 0; k < n; ++k) {
           const Tree& t = list[i + k];
-          blob_shadow(b.c, t.x, t.y, t.r * 0.9, (256 - t.top) / 4.0);
+          if (kind != 2) blob_shadow(b.c, t.x, t.y, t.r * 0.9, (256 - t.top) / 4.0);
           trunk(b.c, t.x, t.y);
           if (kind == 1) b.pine(m, t.x, t.y, t.r, t.top);
           else if (kind == 2) b.palm(m, t.x, t.y, t.r, t.top, static_cast<uint32_t>(t.x * 3 + t.y));
@@ -244,18 +266,22 @@ void suburb(Builder& b, Spots& sp, const CentreLine& line, raster::Rng& rng) {
 }
 
 
-// Streets of a city grid across the ground beyond the barriers, every `pitch` pixels.
+// Streets of a city grid across the ground beyond the barriers, every
+// `pitch` pixels, where no building stands.
 void street_grid(TrackCanvas& c, const Spots& sp, const Design& d, int pitch, int width) {
   for (int y = 0; y < d.height; ++y)
     for (int x = 0; x < d.width; ++x) {
       int gx = (x + pitch / 2) % pitch, gy = (y + pitch / 2) % pitch;
       bool vert = gx < width, horiz = gy < width;
       if (!vert && !horiz) continue;
-      if (sp.beyond(x, y) < 3) continue;
+      if (sp.beyond(x, y) < 3 || !sp.free(x, y, 0, -1e9)) continue;
       int along = vert ? gx : gy;
       bool edge = along < 2 || along >= width - 2;
       bool dash = !(vert && horiz) && std::abs(along - width / 2) < 1 && ((vert ? y : x) % 20) < 10;
-      uint8_t col = edge ? terrain(kConcrete, 5) : dash ? terrain(kPaint, 5) : terrain(kAsphalt, 2 + (hash01(x, y, d.seed) > 0.9));
+      bool zebra = (vert && horiz) ? false : ((vert ? gy : gx) >= width && (vert ? gy : gx) < width + 8 && (along / 3) % 2 == 0);
+      uint8_t col = edge ? terrain(kConcrete, 5)
+                    : (dash || zebra) ? terrain(kPaint, 6)
+                                      : terrain(kAsphalt, 2 + (hash01(x, y, d.seed) > 0.92));
       c.set(x, y, col);
     }
 }
@@ -263,8 +289,26 @@ void street_grid(TrackCanvas& c, const Spots& sp, const Design& d, int pitch, in
 void city(Builder& b, Spots& sp, const CentreLine& line, raster::Rng& rng) {
   const Design& d = b.d;
   const int pitch = 190, street = 26;
-  street_grid(b.c, sp, d, pitch, street);
-  // Towers on the blocks nearest the circuit first, then parks.
+  // Blocks lining the circuit: square to the streets where the circuit runs
+  // with them (their roofs carry a texture), turned with it in the chicane.
+  for (double s = 30; s < line.length(); s += 80) {
+    for (int side : {-1, 1}) {
+      // The largest block that fits between the barrier and whatever stands there.
+      double x = 0, y = 0, a = 0, w = rng.range(56, 92), h = rng.range(50, 84);
+      bool fits = false;
+      for (int tries = 0; tries < 4 && !fits; ++tries, w *= 0.78, h *= 0.78) {
+        beside(line, d, s, side, std::hypot(w, h) / 2 + rng.range(8, 16), x, y, a);
+        fits = sp.free(x, y, std::hypot(w, h) / 2, 6);
+      }
+      if (!fits || !b.room()) continue;
+      sp.take(x, y, std::hypot(w, h) / 2 + 6);
+      bool square = std::fabs(std::cos(a)) > 0.97 || std::fabs(std::sin(a)) > 0.97;
+      int top = rng.range(150, 206);
+      if (square) b.tower(x, y, w, h, top, rng.range(0, 5) == 0 ? 2 : rng.range(0, 3) == 0 ? 4 : rng.range(0, 1) ? 3 : 0);
+      else b.house(x, y, w, h, a, top, 0, kRoof);
+    }
+  }
+  // Farther blocks: more towers, and small parks among them.
   struct Lot {
     double x, y, dist;
   };
@@ -282,17 +326,28 @@ void city(Builder& b, Spots& sp, const CentreLine& line, raster::Rng& rng) {
     double w = rng.range(50, 72), h = rng.range(50, 72);
     if (!sp.free(lot.x, lot.y, std::hypot(w, h) / 2, 8)) continue;
     sp.take(lot.x, lot.y, std::hypot(w, h) / 2 + 4);
-    if (b.room() && rng.range(0, 5) != 0) {
-      int top = rng.range(150, 205);
-      b.tower(lot.x, lot.y, w, h, top, rng.range(0, 5) == 0 ? 2 : rng.range(0, 3) == 0 ? 4 : 0);
+    if (b.room() && rng.range(0, 4) != 0) {
+      b.tower(lot.x, lot.y, w, h, rng.range(150, 205), rng.range(0, 5) == 0 ? 2 : rng.range(0, 2) == 0 ? 4 : 0);
     } else {
-      rect_fill(b.c, lot.x, lot.y, w + 10, h + 10, 0, terrain(kGroundC, 3), -1);
+      rect_fill(b.c, lot.x, lot.y, w + 10, h + 10, 0, terrain(kGroundC, 3), -1, terrain(kConcrete, 5));
       for (int k = 0; k < 4; ++k)
         park.add({lot.x + rng.range(-20, 20), lot.y + rng.range(-20, 20), static_cast<double>(rng.range(8, 12)), 205});
     }
   }
+  street_grid(b.c, sp, d, pitch, street);
+  // Parked cars along the kerbs of the side streets, their paint taken from the track's own colours.
+  const Bytes* sheets[3] = {&car_sheet(2, false), &car_sheet(1, false), &car_sheet(0, false)};
+  for (int k = 0; k < 900; ++k) {
+    int bx = rng.range(0, d.width / pitch), by = rng.range(0, d.height / pitch);
+    bool vert = rng.range(0, 1);
+    double along = rng.range(30, pitch - 30), off = street / 2.0 - 6;
+    double x = bx * pitch - pitch / 2.0 + (vert ? street / 2.0 + (rng.range(0, 1) ? off : -off) : along);
+    double y = by * pitch - pitch / 2.0 + (vert ? along : street / 2.0 + (rng.range(0, 1) ? off : -off));
+    if (!sp.free(x, y, 16, 4)) continue;
+    sp.take(x, y, 16);
+    parked(b.c, *sheets[rng.range(0, 2)], vert ? 0 : 24, x, y, rng.range(0, 3));
+  }
   park.build(b, 0);
-  (void)line;
 }
 
 void complex_(Builder& b, Spots& sp, const CentreLine& line, raster::Rng& rng) {
@@ -339,8 +394,8 @@ void mountain(Builder& b, Spots& sp, const CentreLine& line, raster::Rng& rng) {
   }
   Grove pines;
   along(d, line, rng, 1400, 2, 200, [&](double x, double y, double) {
-    double r = rng.range(8, 12);
-    if (sp.free(x, y, r, 3)) sp.take(x, y, r), pines.add({x, y, r, 188 + rng.range(-8, 8)});
+    double r = rng.range(10, 14);
+    if (sp.free(x, y, r, 3)) sp.take(x, y, r), pines.add({x, y, r, 210 + rng.range(-6, 6)});
   });
   anywhere(d, rng, 900, [&](double x, double y) {
     double r = rng.range(6, 16);

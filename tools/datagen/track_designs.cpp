@@ -147,7 +147,7 @@ Design snake_alley() {
   d.ground = Ground::kSand;
   d.verge_kind = Verge::kSand;
   d.barrier = Barrier::kRock;
-  d.barrier_width = 9;
+  d.barrier_width = 12;
   d.start_corner = 1;
   d.start_fraction = 0.35;
   d.patches = {{0.4, 0.43, 12, 34, kRough}, {0.75, 0.78, -34, -14, kRough}};

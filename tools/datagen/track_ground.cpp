@@ -10,11 +10,12 @@ using namespace race_pal;
 namespace {
 
 uint8_t grass(const Design& d, int x, int y) {
-  double n = fractal_noise(x, y, 48, d.seed + 21);
-  double m = value_noise(x, y, 9, d.seed + 22);
+  // Soft patches of lighter and darker grass with a fine blade grain.
+  double n = fractal_noise(x, y, 64, d.seed + 21);
+  double m = value_noise(x, y, 7, d.seed + 22);
   double fine = hash01(x, y, d.seed + 23);
-  int shade = 2 + static_cast<int>(n * 3.2) + (m > 0.7) - (fine < 0.12) + (fine > 0.95);
-  if (n < 0.22) return terrain(kGroundB, 2 + static_cast<int>(m * 3));
+  int shade = 3 + (n > 0.62) - (n < 0.3) + (m > 0.78) - (fine < 0.1) + (fine > 0.96);
+  if (n < 0.16) return terrain(kGroundB, 3 + (m > 0.6));
   return terrain(kGroundA, shade);
 }
 
@@ -38,19 +39,19 @@ uint8_t snow(const Design& d, int x, int y) {
 }
 
 uint8_t concrete(const Design& d, int x, int y) {
-  double n = fractal_noise(x, y, 40, d.seed + 51);
+  // Paving slabs with faint stains.
+  double n = fractal_noise(x, y, 50, d.seed + 51);
   double fine = hash01(x, y, d.seed + 52);
-  bool joint = (x % 48 == 0) || (y % 48 == 0);
-  int shade = 3 + static_cast<int>(n * 2.4) - joint - (fine < 0.05) + (fine > 0.96);
-  if (value_noise(x, y, 90, d.seed + 53) > 0.78) return terrain(kGroundC, 2 + static_cast<int>(n * 3));
+  bool joint = (x % 24 == 0) || (y % 24 == 0);
+  int shade = 4 - joint - (n < 0.25) + (n > 0.8) - (fine < 0.04) + (fine > 0.97);
   return terrain(kGroundA, shade);
 }
 
 uint8_t dirt(const Design& d, int x, int y) {
   double n = fractal_noise(x, y, 36, d.seed + 61);
   double fine = hash01(x, y, d.seed + 62);
-  double m = value_noise(x, y, 120, d.seed + 63);
-  if (m > 0.7) return terrain(kGroundB, 1 + static_cast<int>(n * 4));  // scorched
+  double m = value_noise(x, y, 70, d.seed + 63);
+  if (m > 0.8) return terrain(kGroundB, 3 + static_cast<int>(n * 3));  // scorched
   int shade = 2 + static_cast<int>(n * 3.4) - (fine < 0.1) + (fine > 0.92);
   return terrain(kGroundA, shade);
 }

@@ -57,9 +57,10 @@ uint8_t verge_pixel(const Design& d, int x, int y, double dist, uint8_t& cls) {
       cls = kGrass;
       return terrain(kGroundA, 3 + stripe + (n > 0.62) - (fine < 0.1));
     case Verge::kPavement: {
+      // Slabs across and along the pavement.
       cls = kRough;
-      bool joint = std::fmod(dist, 12.0) < 1.0;
-      return terrain(kConcrete, joint ? 2 : 4 + (fine < 0.15) - (n < 0.3));
+      bool joint = std::fmod(dist - d.half_width, 11.0) < 1.0;
+      return terrain(kConcrete, joint ? 4 : 5 + (fine < 0.1) - (n < 0.25));
     }
     case Verge::kSand:
       cls = kDeep;
@@ -93,18 +94,27 @@ uint8_t barrier_pixel(const Design& d, int x, int y, double t, double s, uint8_t
       if (r < 3.6) return (ring % 6 == 0) ? terrain(kKerb, 4 - (along > 0)) : grey(1 + (along < 0) + (across < 0));
       return grey(0);
     }
-    case Barrier::kConcrete:
+    case Barrier::kConcrete: {
+      // A concrete wall: bright top edge, grey face, dark foot and joints, a
+      // red and white band every few metres.
       cls = kWallHard;
-      if (t < 0.2) return terrain(kBarrier, 7);
-      if (t > 0.8) return terrain(kBarrier, 2);
-      return terrain(kBarrier, 5 - (fine < 0.2) - (std::fmod(s, 40.0) < 1.2));
+      bool joint = std::fmod(s, 32.0) < 1.3;
+      if (t < 0.18) return grey(10);
+      if (t > 0.78) return grey(1);
+      if (joint) return grey(3);
+      if (t < 0.45) return (static_cast<int>(s / 16) & 1) ? terrain(kKerb, 5) : grey(9);
+      return terrain(kBarrier, 4 - (fine < 0.2));
+    }
     case Barrier::kHedge:
       cls = kWallWood;
       return terrain(kFoliage, 2 + static_cast<int>(fractal_noise(x, y, 4, d.seed + 11) * 4) - (t > 0.75) + (t < 0.3));
     case Barrier::kRock: {
+      // Boulders along the road: lumps lit from the upper left, dark cracks between them.
       cls = kWallHard;
-      double n = fractal_noise(x, y, 6, d.seed + 12);
-      return terrain(kBarrier, 2 + static_cast<int>(n * 5) - (t > 0.7) + (t < 0.25));
+      double n = value_noise(x, y, 5, d.seed + 12), m = value_noise(x + 3, y + 3, 5, d.seed + 12);
+      if (std::fabs(n - 0.5) < 0.04) return terrain(kBarrier, 0);
+      int shade = 3 + static_cast<int>((n - m) * 12) + (t < 0.3) - (t > 0.75);
+      return terrain(kBarrier, shade + (fine > 0.9));
     }
     case Barrier::kFence:
       cls = kWallMetal;
@@ -114,9 +124,15 @@ uint8_t barrier_pixel(const Design& d, int x, int y, double t, double s, uint8_t
       cls = kWallMetal;
       if (std::fmod(s, 16.0) < 3 && t > 0.4) return grey(2);
       return grey(t < 0.5 ? 9 : 6);
-    case Barrier::kSnowBank:
+    case Barrier::kSnowBank: {
+      // A bank of ploughed snow, shaded blue on its far side, with red and
+      // white marker poles along its crest.
       cls = kWallHard;
-      return terrain(kGroundA, 7 - static_cast<int>(t * 3) - (fine < 0.15));
+      double pole = std::fmod(s, 36.0);
+      if (pole < 2.2 && t > 0.3 && t < 0.7) return pole < 1.1 ? terrain(kKerb, 5) : grey(10);
+      if (t > 0.72) return terrain(kGroundB, 3 + (fine > 0.8));
+      return terrain(kGroundA, 7 - static_cast<int>(t * 4) - (fine < 0.12));
+    }
     case Barrier::kLogs:
       cls = kWallWood;
       return terrain(kWood, 2 + static_cast<int>((1 - std::fabs(t - 0.5) * 2) * 4) - (std::fmod(s, 20.0) < 1.5) * 2);
@@ -192,7 +208,8 @@ void paint_road(TrackCanvas& c, const Design& d, const CentreLine& line, const F
         // Asphalt.
         double n = fractal_noise(x, y, 34, d.seed + 1);
         double fine = hash01(x, y, d.seed + 2);
-        int shade = 2 + (n > 0.58) - (n < 0.25) + (fine > 0.93) - (fine < 0.05);
+        // Worn asphalt: broad, faint patches and a fine grain.
+        int shade = 2 + (n > 0.7) - (n < 0.18) + (fine > 0.95) - (fine < 0.04);
         uint8_t col = terrain(kAsphalt, shade), cls = kRoad;
         if (!crossing) {
           double edge = hw - dist;

@@ -98,9 +98,10 @@ void draw_roof(Bytes& block, size_t at, int w, int h, int kind, uint32_t seed) {
           c = step ? terrain(kConcrete, 2) : ((y % 4) == 0 ? static_cast<uint8_t>(kSkin + 3 + (hsh & 1)) : shirts[hsh % 6]);
           break;
         }
-        default: {  // rubble
-          double m = value_noise(x, y, 5, seed);
-          c = m > 0.62 ? grey(0) : terrain(kGroundC, 2 + static_cast<int>(n * 4));
+        default: {  // a roofless shell: rubble and charred beams on its floor
+          double m = value_noise(x, y, 6, seed);
+          bool beam = (x + y / 3) % 17 == 0 || (y + x / 4) % 23 == 0;
+          c = beam ? terrain(kWood, 1) : m > 0.7 ? terrain(kGroundB, 1) : terrain(kGroundC, 1 + static_cast<int>(n * 3 + m * 2));
           break;
         }
       }
