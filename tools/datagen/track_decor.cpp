@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "format/race_art.h"
 #include "tools/datagen/car_sprites.h"
 #include "tools/datagen/race_palette.h"
 #include "tools/datagen/track_scenery.h"
@@ -14,6 +15,7 @@ namespace track {
 using namespace race_pal;
 
 namespace {
+
 
 constexpr double kPi = 3.14159265359;
 
@@ -148,6 +150,15 @@ void wreck(TrackCanvas& c, const Bytes& sheet, int frame, double x, double y) {
     }
 }
 
+// A sprite colour as the track picture may use it: the panel's range
+// (64..127) moved to the track's own kerb and paint ramps.
+uint8_t track_colour(uint8_t v) {
+  if (v >= kRed && v < kRed + 8) return terrain(kKerb, v - kRed);
+  if (v >= kAmber && v < kAmber + 8) return terrain(kPaint, v - kAmber);
+  if (v >= race_art::kPanelFirst && v <= race_art::kPanelLast) return grey(5);
+  return v;
+}
+
 // A parked car stamped into the picture: its paint moved to one of the
 // track's ramps (the car ramps are rebuilt at race start and cannot be used).
 void parked(TrackCanvas& c, const Bytes& sheet, int frame, double x, double y, int paint) {
@@ -163,7 +174,7 @@ void parked(TrackCanvas& c, const Bytes& sheet, int frame, double x, double y, i
         c.remap(xx, yy, t);
         continue;
       }
-      uint8_t col = v >= 15 && v <= 24 ? terrain(ramps[paint & 3], (v - 15) * 7 / 9) : v;
+      uint8_t col = v >= 15 && v <= 24 ? terrain(ramps[paint & 3], (v - 15) * 7 / 9) : track_colour(v);
       c.set(xx, yy, col, kWallMetal);
     }
 }
