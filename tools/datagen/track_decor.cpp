@@ -130,26 +130,6 @@ void barrel(TrackCanvas& c, double x, double y, int ramp) {
     }
 }
 
-// A wrecked car lying on the ground: a car frame with its paint burnt to greys.
-void wreck(TrackCanvas& c, const Bytes& sheet, int frame, double x, double y) {
-  const uint8_t* m = sheet.data() + frame * 1600;
-  for (int r = 0; r < 40; ++r)
-    for (int k = 0; k < 40; ++k) {
-      uint8_t v = m[r * 40 + k];
-      if (v == 0) continue;
-      int xx = static_cast<int>(x) - 20 + k, yy = static_cast<int>(y) - 20 + r;
-      if (v <= 3) {
-        static const Bytes t = shadow_table();
-        c.remap(xx, yy, t);
-        continue;
-      }
-      // Burnt paint: rust and soot where the body was, greys elsewhere.
-      uint8_t col = v >= 15 && v <= 24 ? (hash01(xx, yy, 77) > 0.55 ? terrain(kWood, 1 + (v - 15) / 3) : grey(1 + (v - 15) / 4))
-                                       : grey(std::min(6, (v - 4) / 2));
-      c.set(xx, yy, col, kWallMetal);
-    }
-}
-
 // A sprite colour as the track picture may use it: the panel's range
 // (64..127) moved to the track's own kerb and paint ramps.
 uint8_t track_colour(uint8_t v) {
@@ -159,24 +139,39 @@ uint8_t track_colour(uint8_t v) {
   return v;
 }
 
-// A parked car stamped into the picture: its paint moved to one of the
-// track's ramps (the car ramps are rebuilt at race start and cannot be used).
-void parked(TrackCanvas& c, const Bytes& sheet, int frame, double x, double y, int paint) {
-  static const int ramps[4] = {kRoof, kWater, kAccent1, kAccent2};
+// A car frame stamped into the picture as a wall, its shadow darkening the
+// ground; `colour(v, x, y)` turns each sprite colour into a track colour (the
+// car ramps are rebuilt at race start and cannot be used).
+template <typename Colour>
+void stamp_car(TrackCanvas& c, const Bytes& sheet, int frame, double x, double y, Colour colour) {
+  static const Bytes shade = shadow_table();
   const uint8_t* m = sheet.data() + frame * 1600;
   for (int r = 0; r < 40; ++r)
     for (int k = 0; k < 40; ++k) {
       uint8_t v = m[r * 40 + k];
-      if (v == 0) continue;
       int xx = static_cast<int>(x) - 20 + k, yy = static_cast<int>(y) - 20 + r;
-      if (v <= 3) {
-        static const Bytes t = shadow_table();
-        c.remap(xx, yy, t);
-        continue;
-      }
-      uint8_t col = v >= 15 && v <= 24 ? terrain(ramps[paint & 3], (v - 15) * 7 / 9) : track_colour(v);
-      c.set(xx, yy, col, kWallMetal);
+      if (v == 0) continue;
+      if (v <= 3) c.remap(xx, yy, shade);
+      else c.set(xx, yy, colour(v, xx, yy), kWallMetal);
     }
+}
+
+bool body(uint8_t v) { return v >= race_art::kBodyFirst && v <= race_art::kBodyLast; }
+
+// A wrecked car: rust and soot where the paint was, greys elsewhere.
+void wreck(TrackCanvas& c, const Bytes& sheet, int frame, double x, double y) {
+  stamp_car(c, sheet, frame, x, y, [](uint8_t v, int xx, int yy) {
+    if (!body(v)) return grey(std::min(6, (v - 4) / 2));
+    return hash01(xx, yy, 77) > 0.55 ? terrain(kWood, 1 + (v - 15) / 3) : grey(1 + (v - 15) / 4);
+  });
+}
+
+// A parked car, its paint moved to one of the track's ramps.
+void parked(TrackCanvas& c, const Bytes& sheet, int frame, double x, double y, int paint) {
+  static const int ramps[4] = {kRoof, kWater, kAccent1, kAccent2};
+  stamp_car(c, sheet, frame, x, y, [paint](uint8_t v, int, int) {
+    return body(v) ? terrain(ramps[paint & 3], (v - 15) * 7 / 9) : track_colour(v);
+  });
 }
 
 // Trees collected by place, then built as one mesh per neighbourhood.
