@@ -250,7 +250,13 @@ void suburb(Builder& b, Spots& sp, const CentreLine& line, raster::Rng& rng) {
       double w = rng.range(40, 54), h = rng.range(30, 38);
       if (!sp.free(x, y, std::hypot(w, h) / 2 + 4, 30)) continue;
       sp.take(x, y, std::hypot(w, h) / 2 + 14);
-      rect_fill(b.c, x, y, w + 26, h + 24, a, terrain(kGroundA, 4), -1);  // mown lawn
+      // The garden: a hedge round a mown lawn, a path and a flower bed.
+      rect_fill(b.c, x, y, w + 30, h + 28, a, terrain(kFoliage, 2), kWallWood);
+      rect_fill(b.c, x, y, w + 26, h + 24, a, terrain(kGroundA, 4), kGrass);
+      rect_fill(b.c, x - std::sin(a) * (h / 2 + 8), y + std::cos(a) * (h / 2 + 8), 6, 14, a + 1.5708,
+                terrain(kConcrete, 5), -1);
+      rect_fill(b.c, x - std::cos(a) * (w / 2 + 8), y - std::sin(a) * (w / 2 + 8), 8, h * 0.6, a,
+                terrain(kAccent1, static_cast<int>(hash01(static_cast<int>(x), 1, 3) * 6)), -1, terrain(kGroundC, 3));
       if (rng.range(0, 2) == 0) {
         double px = x + std::cos(a) * (w / 2 + 8), py = y + std::sin(a) * (w / 2 + 8);
         rect_fill(b.c, px, py, 12, 18, a, terrain(kWater, 5), kPuddle, terrain(kConcrete, 6));
@@ -476,6 +482,16 @@ void stadium(Builder& b, Spots& sp, const CentreLine& line, raster::Rng& rng) {
   for (int y = 0; y < d.height; ++y)
     for (int x = 0; x < d.width; ++x)
       if (sp.beyond(x, y) > 2 && ((x / 24) & 1)) b.c.set(x, y, terrain(kGroundA, 4 + (hash01(x, y, 5) > 0.9)));
+  // The infield: a centre circle and a chequered band across it.
+  const double cx = d.width / 2.0, cy = d.height / 2.0;
+  for (int y = 0; y < d.height; ++y)
+    for (int x = 0; x < d.width; ++x) {
+      if (sp.beyond(x, y) < 12) continue;
+      double r = std::hypot(x - cx, (y - cy) * 1.2);
+      if (std::fabs(r - 90) < 3 || r < 6) b.c.set(x, y, terrain(kPaint, 6));
+      if (std::fabs(y - cy) < 10 && std::fabs(x - cx) > 100 && std::fabs(x - cx) < 300)
+        b.c.set(x, y, ((x / 10 + (y - static_cast<int>(cy) + 10) / 10) & 1) ? terrain(kPaint, 7) : grey(0));
+    }
   for (double s = 0; s < line.length(); s += 150) {
     for (int side : {-1, 1}) {
       double x, y, a;
@@ -558,11 +574,14 @@ void jungle(Builder& b, Spots& sp, const CentreLine& line, raster::Rng& rng) {
 
 void arena(Builder& b, Spots& sp, const CentreLine& line, raster::Rng& rng) {
   const Design& d = b.d;
-  // Steel plates, hazard stripes, container stacks and floodlight masts.
+  // Steel plates, hazard stripes, painted bays, container stacks and floodlight masts.
   for (int y = 0; y < d.height; ++y)
     for (int x = 0; x < d.width; ++x) {
       double out = sp.beyond(x, y);
       if (out > 2 && out < 8) b.c.set(x, y, ((x + y) / 6) & 1 ? terrain(kAccent2, 5) : grey(0));
+      else if (out >= 8 && ((x % 96) < 2 || (y % 160) < 2)) b.c.set(x, y, terrain(kAccent2, 3));
+      else if (out >= 8 && (x % 96) > 40 && (x % 96) < 56 && (y % 160) > 60 && (y % 160) < 100)
+        b.c.set(x, y, ((x % 96) - 40 + (y % 160)) % 8 < 4 ? terrain(kAccent2, 4) : terrain(kGroundA, 1));
     }
   along(d, line, rng, 300, 20, 240, [&](double x, double y, double) {
     bool wide = rng.range(0, 1);
