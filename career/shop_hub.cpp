@@ -172,11 +172,11 @@ void draw_dialogue(HubDialogue d) {
 }
 
 // Waits for the dialogue's Continue and settles what it dealt with.
-void finish_dialogue(HubDialogue d, HubVisit& visit) {
+void finish_dialogue(HubEntryDialogues& dialogues, HubDialogue d, HubVisit& visit) {
   dlg_wait_continue();
   career_draw_status_panel();
   vesa_copy_screen();
-  if (hub_settle_dialogue(d)) visit.ruined = true;
+  if (dialogues.settle(d)) visit.ruined = true;
   if (d == HubDialogue::Ruined && !visit.ruined) {
     career_draw_status_panel();
     vesa_copy_screen();
@@ -188,17 +188,13 @@ void finish_dialogue(HubDialogue d, HubVisit& visit) {
 void entry_sequence(HubVisit& visit) {
   CareerEventFlagsRec& f = CareerEventFlags;
   f.back_from_race = 0;
-  bool suppress_race_lost = false;
+  if (MenuBackBuffer) screen_select_main();
   if (DrawTarget && MenuBackground && DrawTarget != MenuBackground)
     std::memcpy(DrawTarget, MenuBackground, kMenuBufferBytes);
   shop_draw_menu();
-  uint32_t shown = 0;
-  const HubDialogue first = hub_due_dialogue(true, 0);
-  if (first != HubDialogue::None) {
-    draw_dialogue(first);
-    shown |= hub_dialogue_bit(first);
-    suppress_race_lost = hub_dialogue_suppresses_race_lost(first);
-  }
+  HubEntryDialogues dialogues;
+  const HubDialogue first = dialogues.first();
+  draw_dialogue(first);
   HubState.hub_cursor = kBoxContinue;
   draw_message_area();
   vesa_copy_screen();
@@ -219,25 +215,17 @@ void entry_sequence(HubVisit& visit) {
     menu_fade_palette(static_cast<uint32_t>(2 * i) << 16);
   }
 
-  if (first != HubDialogue::None) finish_dialogue(first, visit);
-  // Each dialogue at most once: a topped-up network player may still count as ruined.
-  while (!visit.ruined) {
-    const HubDialogue d = hub_due_dialogue(false, shown);
-    if (d == HubDialogue::None) break;
+  if (first != HubDialogue::None) finish_dialogue(dialogues, first, visit);
+  for (HubDialogue d = dialogues.next(); d != HubDialogue::None; d = dialogues.next()) {
     draw_dialogue(d);
     vesa_copy_screen();
-    shown |= hub_dialogue_bit(d);
-    suppress_race_lost = suppress_race_lost || hub_dialogue_suppresses_race_lost(d);
-    finish_dialogue(d, visit);
+    finish_dialogue(dialogues, d, visit);
   }
 
-  bool race_lost = false;
-  if (f.hub_finish_place == 4) {
-    race_lost = !MpConnected && !suppress_race_lost;
-    if (race_lost) dlg_race_lost();
-    f.hub_finish_place = 0;
-  }
-  if (shown || race_lost) {
+  const bool race_lost = dialogues.race_lost_due();
+  if (race_lost) dlg_race_lost();
+  f.hub_finish_place = 0;
+  if (dialogues.shown_any() || race_lost) {
     gfx_restore(0, kHubTop, kMenuW, kHubRows);
     shop_draw_menu();
     draw_message_area();

@@ -245,7 +245,7 @@ bool hub_player_solvent() {
          me.damage <= kRuinDamage;
 }
 
-HubDialogue hub_due_dialogue(bool with_welcome, uint32_t shown) {
+HubDialogue HubEntryDialogues::pick(bool with_welcome) {
   const CareerEventFlagsRec& f = CareerEventFlags;
   const bool due[] = {
       false,
@@ -260,17 +260,24 @@ HubDialogue hub_due_dialogue(bool with_welcome, uint32_t shown) {
       hub_player_ruined(),
   };
   for (int d = static_cast<int>(HubDialogue::Welcome); d <= static_cast<int>(HubDialogue::Ruined); ++d) {
-    HubDialogue dialogue = static_cast<HubDialogue>(d);
-    if (due[d] && !(shown & hub_dialogue_bit(dialogue))) return dialogue;
+    const uint32_t bit = 1u << d;
+    if (!due[d] || (shown_ & bit)) continue;
+    shown_ |= bit;
+    const HubDialogue dialogue = static_cast<HubDialogue>(d);
+    if (dialogue == HubDialogue::Lapped || dialogue == HubDialogue::Ruined) suppress_race_lost_ = true;
+    return dialogue;
   }
   return HubDialogue::None;
 }
+
+HubDialogue HubEntryDialogues::first() { return pick(true); }
+HubDialogue HubEntryDialogues::next() { return pick(false); }
 
 int32_t hub_netgame_ruin_money() {
   return to_i32(kRuinTopUp + static_cast<int64_t>(0.2 * static_cast<double>(GameFlags.net_start_money)));
 }
 
-bool hub_settle_dialogue(HubDialogue d) {
+bool HubEntryDialogues::settle(HubDialogue d) {
   CareerEventFlagsRec& f = CareerEventFlags;
   DriverRecord& me = career_player();
   switch (d) {
@@ -291,8 +298,8 @@ bool hub_settle_dialogue(HubDialogue d) {
   return false;
 }
 
-bool hub_dialogue_suppresses_race_lost(HubDialogue d) {
-  return d == HubDialogue::Lapped || d == HubDialogue::Ruined;
+bool HubEntryDialogues::race_lost_due() const {
+  return CareerEventFlags.hub_finish_place == 4 && !MpConnected && !suppress_race_lost_;
 }
 
 bool hub_dialogue_pending_flags() {

@@ -86,20 +86,32 @@ int32_t hub_browse_model(int32_t model, int direction);
 
 // The dialogues the hub shows after a race, in the order it shows them.
 enum class HubDialogue { None, Welcome, Lapped, Streak, NoDamage, Kill, PillRun, HitJob, LoanDue, Ruined };
-// The first dialogue that is due (the welcome only when asked for); `shown`
-// (bit per HubDialogue) marks those already shown in this entry sequence.
-HubDialogue hub_due_dialogue(bool with_welcome, uint32_t shown);
-inline uint32_t hub_dialogue_bit(HubDialogue d) { return 1u << static_cast<int>(d); }
 // Out of money, out of repairs and the car close to a wreck.
 bool hub_player_ruined();
 // The opposite on every count: the fade-in may animate Continue.
 bool hub_player_solvent();
-// Clears the event that a dialogue has dealt with. A ruin ends a single-player
-// career (true); in a network game the money is topped up instead.
-bool hub_settle_dialogue(HubDialogue d);
 int32_t hub_netgame_ruin_money();
-// True when a dialogue keeps the race-lost one from showing.
-bool hub_dialogue_suppresses_race_lost(HubDialogue d);
+
+// One entry sequence's dialogues: the first (the welcome may be it), then the
+// others one at a time, each at most once (the ruin comes last). The caller
+// draws each and settles it once the player has read it.
+class HubEntryDialogues {
+ public:
+  HubDialogue first();
+  HubDialogue next();
+  // Clears the event the dialogue dealt with; a single-player ruin ends the
+  // career (true), a network player's money is topped up instead.
+  bool settle(HubDialogue d);
+  // The race-lost dialogue follows a fourth place in single player, unless the
+  // player was lapped or ruined.
+  bool race_lost_due() const;
+  bool shown_any() const { return shown_ != 0; }
+
+ private:
+  HubDialogue pick(bool with_welcome);
+  uint32_t shown_ = 0;
+  bool suppress_race_lost_ = false;
+};
 
 // The Continue highlight is drawn only when no dialogue is due.
 bool hub_dialogue_pending_flags();

@@ -289,17 +289,12 @@ TEST_F(ShopRules, CursorMoves) {
 }
 
 // Shows every due dialogue in turn, as the hub's entry sequence does.
-std::vector<HubDialogue> entry_order() {
+std::vector<HubDialogue> entry_order(HubEntryDialogues&& dialogues = {}) {
   std::vector<HubDialogue> order;
-  uint32_t shown = 0;
-  bool first = true;
-  for (;;) {
-    HubDialogue d = hub_due_dialogue(first, shown);
-    first = false;
-    if (d == HubDialogue::None) break;
+  // Bounded, so that a dialogue shown again and again fails instead of hanging.
+  for (HubDialogue d = dialogues.first(); d != HubDialogue::None && order.size() < 20; d = dialogues.next()) {
     order.push_back(d);
-    shown |= hub_dialogue_bit(d);
-    if (hub_settle_dialogue(d)) break;
+    dialogues.settle(d);
   }
   return order;
 }
@@ -334,10 +329,34 @@ TEST_F(ShopRules, EntryDialoguesInOrderAndSettled) {
   CareerEventFlags.win_streak = 3;
   SideJobState.pill_reward = -1;
   EXPECT_EQ(entry_order(), (std::vector<D>{D::Streak, D::PillRun}));
-  // The welcome only when the sequence asks for it (its first pick).
+  // The welcome only as the first dialogue.
   CareerEventFlags.intro_first_turn = 1;
-  EXPECT_EQ(hub_due_dialogue(false, 0), D::None);
-  EXPECT_EQ(hub_due_dialogue(true, 0), D::Welcome);
+  HubEntryDialogues later;
+  EXPECT_EQ(later.next(), D::None);
+  EXPECT_EQ(later.first(), D::Welcome);
+}
+
+TEST_F(ShopRules, TheRaceLostDialogueFollowsAFourthPlaceUnlessLappedOrRuined) {
+  struct Case {
+    int net, finish, welcome, lapped;
+    bool ruined, due;
+  } cases[] = {
+      {0, 4, 0, 0, false, true},  {0, 3, 0, 0, false, false}, {0, 4, 0, 1, false, false},
+      {0, 4, 1, 1, false, false},  // lapped after the welcome still counts
+      {0, 4, 1, 0, false, true},  {0, 4, 0, 0, true, false},  {1, 4, 0, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "net " << c.net << " finish " << c.finish << " welcome " << c.welcome
+                                    << " lapped " << c.lapped << " ruined " << c.ruined);
+    MpConnected = c.net;
+    CareerEventFlags.hub_finish_place = c.finish;
+    CareerEventFlags.intro_first_turn = c.welcome;
+    CareerEventFlags.lapped = c.lapped;
+    c.ruined ? car(5, 45000, 96, 900) : car(5, 45000, 0, 900);
+    HubEntryDialogues dialogues;
+    for (HubDialogue d = dialogues.first(); d != HubDialogue::None; d = dialogues.next()) dialogues.settle(d);
+    EXPECT_EQ(dialogues.race_lost_due(), c.due);
+  }
 }
 
 TEST_F(ShopRules, RuinEndsACareerAndTopsUpANetworkPlayer) {
@@ -369,7 +388,7 @@ TEST_F(ShopRules, RuinEndsACareerAndTopsUpANetworkPlayer) {
   for (auto& c : net) {
     GameFlags.net_start_money = c.start;
     car(5, 45000, 96, 900);
-    EXPECT_FALSE(hub_settle_dialogue(HubDialogue::Ruined));
+    EXPECT_FALSE(HubEntryDialogues{}.settle(HubDialogue::Ruined));
     EXPECT_EQ(me().money, c.money) << c.start;
   }
   // Topped up but still ruined (little start money): shown once, not forever.
