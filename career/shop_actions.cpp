@@ -227,12 +227,12 @@ void hub_activate() {
   // The dealer's offer is recomputed at every Enter, whatever the box.
   const int32_t refund = shop_dealer_refund();
   switch (HubState.hub_cursor) {
-    case kBoxDealer: dealer(refund); break;
-    case kBoxEngine: upgrade(Upgrade::Engine); break;
-    case kBoxTyres: upgrade(Upgrade::Tyres); break;
-    case kBoxArmour: upgrade(Upgrade::Armour); break;
-    case kBoxRepair: repair(); break;
-    case kBoxContinue: leave_shop(); break;
+    case kHubBoxDealer: dealer(refund); break;
+    case kHubBoxEngine: upgrade(Upgrade::Engine); break;
+    case kHubBoxTyres: upgrade(Upgrade::Tyres); break;
+    case kHubBoxArmour: upgrade(Upgrade::Armour); break;
+    case kHubBoxRepair: repair(); break;
+    case kHubBoxContinue: leave_shop(); break;
     default: break;
   }
 }

@@ -74,7 +74,7 @@ void erase_box_frame(int box) {
 
 // The next frame of the Continue animation, drawn and shown.
 void continue_anim_step() {
-  const int x = hub_icon_x(kBoxContinue);
+  const int x = hub_icon_x(kHubBoxContinue);
   shop_draw_anim_frame(menu_frames::kContinueRow, HubState.continue_anim_frame, x, kIconY);
   gfx_present_rect(x, kIconY, menu_frames::kFrameW, menu_frames::kFrameH);
   HubState.continue_anim_frame = hub_anim_wrap(HubState.continue_anim_frame, menu_frames::kAnimations[menu_frames::kContinueRow].frames);
@@ -106,12 +106,12 @@ void upgrade_anim_step(Upgrade kind, int32_t& frame) {
 void animate_cursor_panel() {
   HubStateRec& h = HubState;
   switch (h.hub_cursor) {
-    case kBoxDealer: dealer_car_step(); break;
-    case kBoxEngine: upgrade_anim_step(Upgrade::Engine, h.engine_anim_frame); break;
-    case kBoxTyres: upgrade_anim_step(Upgrade::Tyres, h.tyre_anim_frame); break;
-    case kBoxArmour: upgrade_anim_step(Upgrade::Armour, h.armour_anim_frame); break;
-    case kBoxRepair: {
-      const int x = hub_icon_x(kBoxRepair);
+    case kHubBoxDealer: dealer_car_step(); break;
+    case kHubBoxEngine: upgrade_anim_step(Upgrade::Engine, h.engine_anim_frame); break;
+    case kHubBoxTyres: upgrade_anim_step(Upgrade::Tyres, h.tyre_anim_frame); break;
+    case kHubBoxArmour: upgrade_anim_step(Upgrade::Armour, h.armour_anim_frame); break;
+    case kHubBoxRepair: {
+      const int x = hub_icon_x(kHubBoxRepair);
       shop_draw_anim_frame(menu_frames::kRepairRow, h.repair_anim_frame, x, kIconY);
       gfx_present_rect(x, kIconY, menu_frames::kFrameW, menu_frames::kFrameH);
       h.repair_anim_frame = hub_anim_wrap(h.repair_anim_frame, menu_frames::kAnimations[menu_frames::kRepairRow].frames);
@@ -195,7 +195,7 @@ void entry_sequence(HubVisit& visit) {
   HubEntryDialogues dialogues;
   const HubDialogue first = dialogues.first();
   draw_dialogue(first);
-  HubState.hub_cursor = kBoxContinue;
+  HubState.hub_cursor = kHubBoxContinue;
   draw_message_area();
   vesa_copy_screen();
 
@@ -229,7 +229,7 @@ void entry_sequence(HubVisit& visit) {
     gfx_restore(0, kHubTop, kMenuW, kHubRows);
     shop_draw_menu();
     draw_message_area();
-    draw_box_frame(kBoxContinue);
+    draw_box_frame(kHubBoxContinue);
     vesa_copy_screen();
   }
   f.music_fade_in_pending = 0;
@@ -310,7 +310,7 @@ void first_display() {
 
 }  // namespace
 
-HubBoxRect hub_box_rect(int box) { return kBoxRects[box >= 0 && box < kHubBoxes ? box : kBoxContinue]; }
+HubBoxRect hub_box_rect(int box) { return kBoxRects[box >= 0 && box < kHubBoxes ? box : kHubBoxContinue]; }
 
 void hub_set_player_car_ramps() {
   const int colour = career_player().colour;
@@ -323,7 +323,7 @@ void shop_draw_menu() {
   gfx_sprite(menu_res(MpConnected ? shop_art::kTitleNetwork : shop_art::kTitleSingle), shop_art::kTitleW, 0, 92,
              shop_art::kTitleW, shop_art::kTitleH, true);
   career_draw_status_panel();
-  if (!hub_dialogue_pending_flags()) draw_box_frame(kBoxContinue);
+  if (!hub_dialogue_pending_flags()) draw_box_frame(kHubBoxContinue);
   for (int box = 0; box < kHubBoxes; ++box) shop_draw_box_panel(box);
 }
 
@@ -335,7 +335,7 @@ void shop_cursor_right() { cursor_key(CursorKey::Right); }
 void hub_run() {
   CareerEventFlagsRec& f = CareerEventFlags;
   HubVisit visit;
-  HubState.hub_cursor = kBoxContinue;
+  HubState.hub_cursor = kHubBoxContinue;
   if (!f.career_finished && !(f.intro_first_turn && !MpConnected)) first_display();
   if (MenuBackBuffer) screen_select_main();
   for (;;) {

@@ -213,7 +213,7 @@ void shop_panel_tyres_bought() { shop_panel_upgrade_bought(Upgrade::Tyres); }
 void shop_panel_armour_bought() { shop_panel_upgrade_bought(Upgrade::Armour); }
 
 void shop_panel_repair() {
-  const int x = hub_icon_x(kBoxRepair);
+  const int x = hub_icon_x(kHubBoxRepair);
   draw_item_box(shop_art::kBoxRepair, x);
   shop_draw_anim_frame(menu_frames::kRepairRow, HubState.repair_anim_frame, x, kIconY);
   std::string amount = std::to_string(shop_repair_amount());
@@ -223,7 +223,7 @@ void shop_panel_repair() {
 }
 
 void shop_panel_continue() {
-  const int x = hub_icon_x(kBoxContinue);
+  const int x = hub_icon_x(kHubBoxContinue);
   draw_item_box(shop_art::kBoxContinue, x);
   market_open = market_set_prices();
   const bool market = GameFlags.weapons_on == 1 && market_open == 1;
@@ -270,11 +270,11 @@ bool shop_check_money(int32_t price) {
 
 void shop_draw_box_panel(int box) {
   switch (box) {
-    case kBoxDealer: shop_draw_car_offer(); break;
-    case kBoxEngine: shop_draw_engine_offer(); break;
-    case kBoxTyres: shop_draw_tyre_offer(); break;
-    case kBoxArmour: shop_panel_armour(); break;
-    case kBoxRepair: shop_panel_repair(); break;
+    case kHubBoxDealer: shop_draw_car_offer(); break;
+    case kHubBoxEngine: shop_draw_engine_offer(); break;
+    case kHubBoxTyres: shop_draw_tyre_offer(); break;
+    case kHubBoxArmour: shop_panel_armour(); break;
+    case kHubBoxRepair: shop_panel_repair(); break;
     default: shop_panel_continue(); break;
   }
 }

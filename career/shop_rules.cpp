@@ -215,15 +215,15 @@ CursorMove hub_cursor_move(int cursor, CursorKey key) {
   const CursorMove stay{cursor, 0, false};
   switch (key) {
     case CursorKey::Up:
-      return cursor == kBoxEngine ? CursorMove{kBoxDealer, 0, true} : stay;
+      return cursor == kHubBoxEngine ? CursorMove{kHubBoxDealer, 0, true} : stay;
     case CursorKey::Down:
-      return cursor == kBoxDealer ? CursorMove{kBoxEngine, 0, true} : stay;
+      return cursor == kHubBoxDealer ? CursorMove{kHubBoxEngine, 0, true} : stay;
     case CursorKey::Left:
-      if (cursor == kBoxDealer) return {kBoxDealer, -1, true};
-      return cursor > kBoxDealer && cursor <= kBoxContinue ? CursorMove{cursor - 1, 0, true} : stay;
+      if (cursor == kHubBoxDealer) return {kHubBoxDealer, -1, true};
+      return cursor > kHubBoxDealer && cursor <= kHubBoxContinue ? CursorMove{cursor - 1, 0, true} : stay;
     case CursorKey::Right:
-      if (cursor == kBoxDealer) return {kBoxDealer, 1, true};
-      return cursor >= kBoxEngine && cursor < kBoxContinue ? CursorMove{cursor + 1, 0, true} : stay;
+      if (cursor == kHubBoxDealer) return {kHubBoxDealer, 1, true};
+      return cursor >= kHubBoxEngine && cursor < kHubBoxContinue ? CursorMove{cursor + 1, 0, true} : stay;
   }
   return stay;
 }

@@ -73,8 +73,8 @@ ContinueRoute hub_continue_route(bool market_open);
 
 // Cursor moves over the six boxes: 0 dealer, 1 engine, 2 tyres, 3 armour, 4 repair, 5 Continue.
 inline constexpr int kHubBoxes = 6;
-inline constexpr int kBoxDealer = 0, kBoxEngine = 1, kBoxTyres = 2, kBoxArmour = 3, kBoxRepair = 4,
-                     kBoxContinue = 5;
+inline constexpr int kHubBoxDealer = 0, kHubBoxEngine = 1, kHubBoxTyres = 2, kHubBoxArmour = 3, kHubBoxRepair = 4,
+                     kHubBoxContinue = 5;
 enum class CursorKey { Up, Down, Left, Right };
 struct CursorMove {
   int target;   // the box under the cursor afterwards

@@ -153,7 +153,7 @@ TEST_F(ShopHub, AnUpgradeARepairAndContinue) {
   // Without weapons Continue leads to the sign-up, which comes back as from a race.
   EXPECT_NE(trap.output().find("Race sign-up"), std::string::npos) << trap.output();
   EXPECT_EQ(CareerEventFlags.back_from_race, 0);
-  EXPECT_EQ(HubState.hub_cursor, kBoxContinue);
+  EXPECT_EQ(HubState.hub_cursor, kHubBoxContinue);
   // The hub leaves drawing on the second buffer.
   EXPECT_EQ(DrawTarget, SaveBuffer);
 }
