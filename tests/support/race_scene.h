@@ -19,8 +19,9 @@
 
 namespace race_scene {
 
-// Four cars of different models and colours, all armed; car `local` is the player's.
-inline void fill_entries(int local) {
+// Four cars of different models and colours, all armed unless the local car
+// (car `local`, the player's) is to go without a gun.
+inline void fill_entries(int local, bool local_gun) {
   static const char* const kNames[] = {"ACE VOLTZ", "MAD MAXINE", "RUSTY", "DOC BLAST"};
   static const int32_t kColours[][3] = {{63, 12, 8}, {10, 30, 63}, {60, 55, 8}, {20, 58, 20}};
   std::memset(RaceEntries, 0, sizeof RaceEntries);
@@ -31,7 +32,7 @@ inline void fill_entries(int local) {
     e.colour_r = kColours[i][0];
     e.colour_g = kColours[i][1];
     e.colour_b = kColours[i][2];
-    e.weapons = 1;
+    e.weapons = i != local || local_gun;
     e.mines = 8;
     e.rocket_fuel = 1;
     e.spikes = i == 2;
@@ -41,7 +42,7 @@ inline void fill_entries(int local) {
 
 // The race's loading and set-up as far as the drawing needs it: everything
 // but sound, screen mode, timer and the network.
-inline void load(const char* track, int local = 0, int cars = 4) {
+inline void load(const char* track, int local = 0, int cars = 4, bool local_gun = true) {
   mem_init();
   timer_reset_for_tests();
   race_world_clear();
@@ -49,7 +50,7 @@ inline void load(const char* track, int local = 0, int cars = 4) {
   std::snprintf(RaceSetupIn.track_name, sizeof RaceSetupIn.track_name, "%s", track);
   RaceSetupIn.laps = 3;
   std::memset(&RaceTimesIo, 0, sizeof RaceTimesIo);
-  fill_entries(local);
+  fill_entries(local, local_gun);
   Race.state.local_car = local;
   Race.state.car_count = cars;
   race_check_entries();
