@@ -15,19 +15,6 @@ void back_without_race(const char* screen) {
 
 }  // namespace
 
-void dlg_shop_welcome() {}
-void dlg_lapped() {}
-void dlg_winning_streak_bonus() {}
-void dlg_no_damage_bonus() {}
-void dlg_kill_bonus() {}
-int dlg_pill_run_result() { return 0; }
-int dlg_hit_job_result() { return 0; }
-int dlg_loan_due() { return 0; }
-void dlg_game_over() {}
-void dlg_race_lost() {}
-void dlg_wait_continue() {}
-
-void market_menu_run() { back_without_race("Underground market"); }
 void signup_run() { back_without_race("Race sign-up"); }
 void adversary_challenge_prompt() { back_without_race("Adversary's challenge"); }
 void race_trip_run(int) { con_printf("[Vrumm] Race trip: no race yet, back to the shop.\n"); }

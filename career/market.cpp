@@ -6,7 +6,7 @@
 #include "frontend/transitions.h"
 #include "net/transport.h"
 
-int32_t market_cursor = kBoxContinue;
+int32_t market_cursor = kMarketContinue;
 
 namespace {
 
@@ -64,10 +64,10 @@ void market_open_stock() {
 
 int market_cursor_target(int cursor, MarketKey key) {
   switch (key) {
-    case MarketKey::Up: return cursor == kBoxFirstGood ? kBoxLoanShark : -1;
-    case MarketKey::Down: return cursor == kBoxLoanShark ? kBoxFirstGood : -1;
-    case MarketKey::Left: return cursor >= kBoxFirstGood && cursor <= kBoxContinue ? cursor - 1 : -1;
-    case MarketKey::Right: return cursor >= kBoxFirstGood && cursor < kBoxContinue ? cursor + 1 : -1;
+    case MarketKey::Up: return cursor == kMarketFirstGood ? kMarketLoanShark : -1;
+    case MarketKey::Down: return cursor == kMarketLoanShark ? kMarketFirstGood : -1;
+    case MarketKey::Left: return cursor >= kMarketFirstGood && cursor <= kMarketContinue ? cursor - 1 : -1;
+    case MarketKey::Right: return cursor >= kMarketFirstGood && cursor < kMarketContinue ? cursor + 1 : -1;
   }
   return -1;
 }

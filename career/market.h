@@ -13,7 +13,7 @@ inline constexpr int32_t kMinesBought = 8;
 
 // The market's boxes: 0 the loan shark, 1..4 the goods, 5 Continue.
 inline constexpr int kMarketBoxes = 6;
-inline constexpr int kBoxLoanShark = 0, kBoxFirstGood = 1, kBoxContinue = 5;
+inline constexpr int kMarketLoanShark = 0, kMarketFirstGood = 1, kMarketContinue = 5;
 extern int32_t market_cursor;
 // The introduction is due on the first visit of a career (CareerEventFlags.market_intro_pending).
 

@@ -31,7 +31,7 @@ const PanelText kMarketOutOfStock = {"[OUT OF STOCK", "", "Sorry, no can do. Tha
 const PanelText kMarketNoSabotage = {"[No sabotage. No way.", "", "What? You crazy, man? Nobody",
                                      "touches the Adversary's auto-", "mobile and lives, nobody.", ""};
 
-const PanelText kMarketContinue = {"[CONTINUE", "", "Exit the Underground Market and",
+const PanelText kMarketContinuePanel = {"[CONTINUE", "", "Exit the Underground Market and",
                                    "enter the Race Sign-Up.", "", "Press [Esc{ for previous menu"};
 
 const PanelText kMarketRepairFirst = {"[Repair your car first.", "", "What'cha gonna do with that pile of",

@@ -13,7 +13,7 @@ extern const PanelText kMarketOnSale[4];
 extern const PanelText kMarketBought[4];
 extern const PanelText kMarketOutOfStock;
 extern const PanelText kMarketNoSabotage;  // to a driver who leads alone
-extern const PanelText kMarketContinue;
+extern const PanelText kMarketContinuePanel;
 extern const PanelText kMarketRepairFirst;
 
 // The loan shark: his offer for a tier, the open loan with its pay-back, no

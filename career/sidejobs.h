@@ -35,3 +35,9 @@ bool sidejob_pick_pill_run();
 int sidejob_pick_target();
 // The player's yes: the job stored for the race and its outcome.
 void sidejob_accept(bool pill_run, int target);
+
+// The sign-up's extras, drawn and waited for. sabotage_execute returns 1 when
+// the sabotage struck and its box was shown; sidejob_offer returns 1 when an
+// offer was shown, whatever the answer.
+int sabotage_execute();
+int sidejob_offer();

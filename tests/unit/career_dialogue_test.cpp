@@ -173,7 +173,7 @@ TEST(DialogueWords, EveryLineFitsItsBox) {
     add(kMarketOnSale[g], 170, kTextBoxRight, "on sale");
     add(kMarketBought[g], 170, kTextBoxRight, "bought");
   }
-  for (const PanelText* t : {&kMarketOutOfStock, &kMarketNoSabotage, &kMarketContinue, &kMarketRepairFirst,
+  for (const PanelText* t : {&kMarketOutOfStock, &kMarketNoSabotage, &kMarketContinuePanel, &kMarketRepairFirst,
                              &kLoanDenied, &kLoanPaidBack})
     add(*t, 170, kTextBoxRight, "panel");
   for (int tier = 0; tier < 5; ++tier) add(loan_offer_text(tier), 170, kTextBoxRight, "offer");

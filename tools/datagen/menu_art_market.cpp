@@ -79,7 +79,6 @@ Canvas fuel() {
   c.rect(60, 18, 8, 10, c8(kGrey + 10));
   c.polygon({{48, 40}, {58, 56}, {54, 68}, {42, 68}, {38, 56}}, c8(kWarm + 15));
   c.polygon({{48, 50}, {53, 60}, {51, 66}, {45, 66}, {43, 60}}, c8(kWarm + 9));
-  c.text_shadowed(4, 84, "ROCKET", 1, c8(kWarm + 14), c8(kGrey));
   return c;
 }
 
