@@ -5,6 +5,7 @@
 #include "career/career_state.h"
 #include "career/loan.h"
 #include "career/roster.h"
+#include "career/shop_rules.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ int32_t dlg_bonus_amount(BonusKind kind, int32_t car_model) {
 
 int32_t dlg_pay_bonus(BonusKind kind) {
   int32_t amount = dlg_bonus_amount(kind, career_player().car_model);
-  career_money_add(amount);
+  career_add(career_player().money, amount);
   return amount;
 }
 
@@ -43,7 +44,7 @@ JobOutcome dlg_settle_job(SideJob job) {
   int32_t level = job_level(job);
   JobOutcome out{level > 0, sidejob_amount(job, level), false};
   if (out.success)
-    career_money_add(out.amount);
+    career_add(career_player().money, out.amount);
   else if (level != 0)
     out.penalised = !career_pay_or_penalty(out.amount);
   return out;

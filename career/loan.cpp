@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "career/roster.h"
+#include "career/shop_rules.h"
 
 const LoanTier LoanTiers[kLoanTiers] = {{12000, 18000}, {9000, 13500}, {6000, 9000}, {3000, 4500}, {1500, 2250}};
 
@@ -44,14 +45,14 @@ LoanAction loan_enter() {
     if (me.car_model == kVagabond) return LoanAction::Denied;
     me.loan_races = 1;
     me.loan_tier = loan_offer_tier(me.car_model);
-    career_money_add(LoanTiers[me.loan_tier].lent);
+    career_add(career_player().money, LoanTiers[me.loan_tier].lent);
     return LoanAction::Granted;
   }
   int32_t amount = loan_player_payback();
   if (me.money < amount) return LoanAction::Short;
   me.loan_races = -1;
   me.loan_tier = -1;
-  career_money_add(-static_cast<int64_t>(amount));
+  career_add(career_player().money, -static_cast<int64_t>(amount));
   return LoanAction::PaidBack;
 }
 
@@ -69,12 +70,6 @@ bool career_pay_or_penalty(int32_t amount) {
     career_debt_penalty();
     return false;
   }
-  career_money_add(-static_cast<int64_t>(amount));
+  career_add(career_player().money, -static_cast<int64_t>(amount));
   return true;
-}
-
-void career_money_add(int64_t delta) {
-  int32_t& money = career_player().money;
-  money = static_cast<int32_t>(std::clamp<int64_t>(money + delta, std::numeric_limits<int32_t>::min(),
-                                                   std::numeric_limits<int32_t>::max()));
 }

@@ -40,6 +40,3 @@ int career_debt_penalty();
 // Takes `amount` from the player's money, or applies the debt penalty when the
 // money does not reach it. True when the money was taken.
 bool career_pay_or_penalty(int32_t amount);
-
-// Money changes stay within the 32-bit range whatever a loaded record held.
-void career_money_add(int64_t delta);

@@ -3,6 +3,7 @@
 #include "career/career_state.h"
 #include "career/loan.h"
 #include "career/roster.h"
+#include "career/shop_rules.h"
 #include "frontend/transitions.h"
 #include "net/transport.h"
 
@@ -51,7 +52,7 @@ MarketBuy market_buy(int good) {
   int32_t price = market_price(good);
   if (career_player().money < price) return MarketBuy::Short;
   stock = 0;
-  career_money_add(-static_cast<int64_t>(price));
+  career_add(career_player().money, -static_cast<int64_t>(price));
   market_give_good(good);
   return MarketBuy::Bought;
 }

@@ -108,14 +108,6 @@ void draw_box_panel(int box) {
     market_panel_continue();
 }
 
-// The next frame of the Continue animation, on the screen at once.
-void continue_anim_step() {
-  const int x = column_x(kMarketContinue);
-  shop_draw_anim_frame(menu_frames::kContinueRow, HubState.continue_anim_frame, x, kContinueAnimY);
-  gfx_present_rect(x, kContinueAnimY, menu_frames::kFrameW, menu_frames::kFrameH);
-  HubState.continue_anim_frame = HubState.continue_anim_frame >= 22 ? 0 : HubState.continue_anim_frame + 1;
-}
-
 void move_cursor(MarketKey key) {
   const int target = market_cursor_target(market_cursor, key);
   if (target < 0) return;
@@ -133,7 +125,7 @@ void fade_out(bool music, bool animate) {
   for (int k = kFadeSteps; k >= 0; --k) {
     timer_wait_tick();
     if (music) snd_set_master_volume(kFadeOutVolumeTop - kFadeVolumeStep * (kFadeSteps - k));
-    if (animate && (k & 1)) continue_anim_step();
+    if (animate && (k & 1)) shop_continue_anim_step();
     menu_fade_palette(static_cast<uint32_t>(2 * k) << 16);
   }
 }
@@ -147,42 +139,23 @@ void fade_in(bool intro) {
       if (intro)
         ui_spinner_draw(kSpinnerX, kSpinnerY);
       else
-        continue_anim_step();
+        shop_continue_anim_step();
     }
     menu_fade_palette(static_cast<uint32_t>(2 * i) << 16);
   }
 }
 
-void draw_message_area() {
-  menu_restore_box(0, 371, 639, 109);
-  menu_draw_messages();
-}
-
 // The whole market again after a quick save or load, under the result's box.
-void quick_keys() {
-  const int result = save_quick_slot();
-  const char* message = save_quick_message(result);
-  if (!message) return;
+void redraw_after_quick_key(int result) {
   if (result == kQuickLoaded) {
     // The loaded career may drive another car and lead alone.
     market_set_prices();
     market_open_stock();
   }
   market_draw_screen();
-  pal_setup_menu();
-  for (int i = 32; i < 256; ++i) {
-    uint8_t c[3];
-    for (int k = 0; k < 3; ++k) c[k] = static_cast<uint8_t>(pal_fixmul_round(WorkingPalette[i][k], 100u << 16));
-    vid_set_color(c[2], c[1], c[0], i);
-  }
   for (int box = 0; box < kMarketBoxes; ++box) erase_frame(box);
   draw_frame(market_cursor);
   draw_box_panel(market_cursor);
-  draw_message_area();
-  if (DrawTarget && SecondBuffer && DrawTarget != SecondBuffer) std::memcpy(SecondBuffer, DrawTarget, kMenuBufferBytes);
-  ui_message_box(message);
-  if (DrawTarget && SecondBuffer && DrawTarget != SecondBuffer) std::memcpy(DrawTarget, SecondBuffer, kMenuBufferBytes);
-  vesa_copy_screen();
 }
 
 void enter_loan_shark() {
@@ -332,7 +305,7 @@ void market_menu_run() {
     mp_poll_menu_messages();
     if (HubState.panel_redraw_countdown > 0) --HubState.panel_redraw_countdown;
     if (market_cursor == kMarketContinue) {
-      continue_anim_step();
+      shop_continue_anim_step();
     } else if (HubState.panel_redraw_countdown == 1) {
       draw_box_panel(market_cursor);
       vesa_copy_screen();
@@ -357,7 +330,7 @@ void market_menu_run() {
       case kKeyDownExt: market_cursor_down(); break;
       default: break;
     }
-    quick_keys();
+    shop_quick_keys(redraw_after_quick_key);
     if (MpConnected && MenuAbortFlag) break;
   }
 

@@ -50,18 +50,6 @@ struct HubVisit {
   uint8_t history[kKeyHistory] = {};
 };
 
-void draw_chat_line() {
-  if (!MpConnected) return;
-  font_draw(0x602, "press   to enter chat mode", 35, 365);
-  font_draw(0x402, "F1", 89, 365);
-}
-
-void draw_message_area() {
-  menu_restore_box(0, 371, 639, 109);
-  draw_chat_line();
-  menu_draw_messages();
-}
-
 void draw_box_frame(int box) {
   HubBoxRect r = hub_box_rect(box);
   menu_draw_frame(r.x, r.y, r.w, r.h);
@@ -70,14 +58,6 @@ void draw_box_frame(int box) {
 void erase_box_frame(int box) {
   HubBoxRect r = hub_box_rect(box);
   menu_erase_frame(r.x, r.y, r.w, r.h);
-}
-
-// The next frame of the Continue animation, drawn and shown.
-void continue_anim_step() {
-  const int x = hub_icon_x(kHubBoxContinue);
-  shop_draw_anim_frame(menu_frames::kContinueRow, HubState.continue_anim_frame, x, kIconY);
-  gfx_present_rect(x, kIconY, menu_frames::kFrameW, menu_frames::kFrameH);
-  HubState.continue_anim_frame = hub_anim_wrap(HubState.continue_anim_frame, menu_frames::kAnimations[menu_frames::kContinueRow].frames);
 }
 
 void dealer_car_step() {
@@ -117,7 +97,7 @@ void animate_cursor_panel() {
       h.repair_anim_frame = hub_anim_wrap(h.repair_anim_frame, menu_frames::kAnimations[menu_frames::kRepairRow].frames);
       return;
     }
-    default: continue_anim_step(); return;
+    default: shop_continue_anim_step(); return;
   }
   if (h.panel_redraw_countdown == 1) {
     shop_draw_box_panel(h.hub_cursor);
@@ -196,7 +176,7 @@ void entry_sequence(HubVisit& visit) {
   const HubDialogue first = dialogues.first();
   draw_dialogue(first);
   HubState.hub_cursor = kHubBoxContinue;
-  draw_message_area();
+  shop_draw_message_area();
   vesa_copy_screen();
 
   const bool music = f.music_fade_in_pending != 0;
@@ -210,7 +190,7 @@ void entry_sequence(HubVisit& visit) {
       if (first != HubDialogue::None)
         ui_spinner_draw(kSpinnerX, kSpinnerY);
       else if (animate_continue)
-        continue_anim_step();
+        shop_continue_anim_step();
     }
     menu_fade_palette(static_cast<uint32_t>(2 * i) << 16);
   }
@@ -228,7 +208,7 @@ void entry_sequence(HubVisit& visit) {
   if (dialogues.shown_any() || race_lost) {
     gfx_restore(0, kHubTop, kMenuW, kHubRows);
     shop_draw_menu();
-    draw_message_area();
+    shop_draw_message_area();
     draw_box_frame(kHubBoxContinue);
     vesa_copy_screen();
   }
@@ -270,30 +250,14 @@ void dispatch_key(HubVisit& visit, int key) {
   }
 }
 
-// The whole hub again after a quick save or load, with the result's message box.
-void quick_keys() {
-  const int result = save_quick_slot();
-  const char* message = save_quick_message(result);
-  if (!message) return;
+// The whole hub again after a quick save or load, under the result's message box.
+void redraw_after_quick_key(int result) {
   if (result == kQuickLoaded) HubState.dealer_model = shop_dealer_next_model();
   gfx_restore(0, kHubTop, kMenuW, kHubRows);
   shop_draw_menu();
-  pal_setup_menu();
-  for (int i = 32; i < 256; ++i) {
-    uint8_t c[3];
-    for (int k = 0; k < 3; ++k) c[k] = static_cast<uint8_t>(pal_fixmul_round(WorkingPalette[i][k], 100u << 16));
-    vid_set_color(c[2], c[1], c[0], i);
-  }
   for (int box = 0; box < kHubBoxes; ++box) erase_box_frame(box);
   draw_box_frame(HubState.hub_cursor);
   shop_draw_box_panel(HubState.hub_cursor);
-  draw_message_area();
-  if (DrawTarget && SecondBuffer && DrawTarget != SecondBuffer)
-    std::memcpy(SecondBuffer, DrawTarget, kMenuBufferBytes);
-  ui_message_box(message);
-  if (DrawTarget && SecondBuffer && DrawTarget != SecondBuffer)
-    std::memcpy(DrawTarget, SecondBuffer, kMenuBufferBytes);
-  vesa_copy_screen();
 }
 
 void first_display() {
@@ -355,12 +319,12 @@ void hub_run() {
     const int key = input_poll_key() & 0xFF;
     if (key) typed_word(visit, key);
     dispatch_key(visit, key);
-    quick_keys();
+    shop_quick_keys(redraw_after_quick_key);
     if (MpConnected && MenuAbortFlag) break;
     if (visit.leave) break;
   }
   if (visit.ruined) career_reset_new_game();
   if (SecondBuffer && MenuBackground) std::memcpy(SecondBuffer, MenuBackground, kMenuBufferBytes);
   if (SecondBuffer) DrawTarget = SecondBuffer;
-  draw_message_area();
+  shop_draw_message_area();
 }

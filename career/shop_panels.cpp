@@ -1,23 +1,28 @@
 #include "career/shop_panels.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "career/career_state.h"
 #include "career/catalogue.h"
 #include "career/market_prices.h"
 #include "career/roster.h"
+#include "career/save_slots.h"
 #include "career/shop_texts.h"
 #include "core/config.h"
 #include "core/draw.h"
 #include "core/font.h"
+#include "core/palette.h"
 #include "core/video.h"
 #include "format/menu_frames.h"
 #include "format/shop_art.h"
 #include "frontend/menu_gfx.h"
 #include "frontend/menu_hooks.h"
 #include "frontend/menu_res.h"
+#include "frontend/msglog.h"
 #include "frontend/widgets.h"
+#include "net/transport.h"
 #include "sound/control.h"
 
 namespace {
@@ -277,4 +282,41 @@ void shop_draw_box_panel(int box) {
     case kHubBoxRepair: shop_panel_repair(); break;
     default: shop_panel_continue(); break;
   }
+}
+
+void shop_continue_anim_step() {
+  const int x = hub_icon_x(kHubBoxContinue);
+  shop_draw_anim_frame(menu_frames::kContinueRow, HubState.continue_anim_frame, x, kIconY);
+  gfx_present_rect(x, kIconY, menu_frames::kFrameW, menu_frames::kFrameH);
+  HubState.continue_anim_frame =
+      hub_anim_wrap(HubState.continue_anim_frame, menu_frames::kAnimations[menu_frames::kContinueRow].frames);
+}
+
+void shop_draw_message_area() {
+  menu_restore_box(0, 371, 639, 109);
+  if (MpConnected) {
+    font_draw(0x602, "press   to enter chat mode", 35, 365);
+    font_draw(0x402, "F1", 89, 365);
+  }
+  menu_draw_messages();
+}
+
+void shop_quick_keys(void (*redraw)(int result)) {
+  const int result = save_quick_slot();
+  const char* message = save_quick_message(result);
+  if (!message) return;
+  redraw(result);
+  pal_setup_menu();
+  for (int i = 32; i < 256; ++i) {
+    uint8_t c[3];
+    for (int k = 0; k < 3; ++k) c[k] = static_cast<uint8_t>(pal_fixmul_round(WorkingPalette[i][k], 100u << 16));
+    vid_set_color(c[2], c[1], c[0], i);
+  }
+  shop_draw_message_area();
+  if (DrawTarget && SecondBuffer && DrawTarget != SecondBuffer)
+    std::memcpy(SecondBuffer, DrawTarget, kMenuBufferBytes);
+  ui_message_box(message);
+  if (DrawTarget && SecondBuffer && DrawTarget != SecondBuffer)
+    std::memcpy(DrawTarget, SecondBuffer, kMenuBufferBytes);
+  vesa_copy_screen();
 }

@@ -42,3 +42,13 @@ void shop_draw_price(int32_t amount, int x, int y);
 void shop_draw_anim_frame(int row, int frame, int x, int y);
 // Draws the box's panel (the dealer's offer, an upgrade, repair or Continue).
 void shop_draw_box_panel(int box);
+
+// Pieces the hub and the market share.
+// The next frame of the Continue animation, drawn and shown.
+void shop_continue_anim_step();
+// The message area again, with the chat line in a network game.
+void shop_draw_message_area();
+// The quick keys: on a save, a load or a missing quick-save, `redraw(result)`
+// draws the screen again in full (frames and the panel under the cursor too),
+// which then stands at full brightness under the result's message box.
+void shop_quick_keys(void (*redraw)(int result));

@@ -42,14 +42,15 @@ TEST(CareerWalk, ANewCareerIsSavedAndLoadedAgain) {
   TempDir dir;
   copy_data_set(dir.path());
   // Start A New Game; the name a, C, E (the last two with Shift); Enter; weapons
-  // yes; difficulty as it stands; Esc out of the shop; then Save Game (four
-  // entries down), slot 0, the name "run", and close the message.
+  // yes; difficulty as it stands; the shop's welcome closed, Esc out of the
+  // shop; then Save Game (four entries down), slot 0, the name "run", and close
+  // the message.
   std::string first = kToStartRacing + press(470, "Return") + press(600, "A") + "640 down Left Shift\n" +
                       press(650, "C") + press(670, "E") + "690 up Left Shift\n" + press(760, "Return") +
-                      press(860, "Return") + press(960, "Return") + press(1040, "Escape");
-  for (int i = 0; i < 4; ++i) first += press(1100 + 20 * i, "Down");
-  first += press(1180, "Return") + press(1260, "Return") + press(1300, "R") + press(1320, "U") + press(1340, "N") +
-           press(1380, "Return") + press(1460, "Space") + leave(1540);
+                      press(860, "Return") + press(960, "Return") + press(1040, "Return") + press(1100, "Escape");
+  for (int i = 0; i < 4; ++i) first += press(1160 + 20 * i, "Down");
+  first += press(1240, "Return") + press(1320, "Return") + press(1360, "R") + press(1380, "U") + press(1400, "N") +
+           press(1440, "Return") + press(1520, "Space") + leave(1600);
   ProcessResult r = run_harness(dir.path(), first);
   ASSERT_EQ(r.status, 0) << r.output;
   SaveGame saved = load_slot_file(dir.path() / "RW.SG0");
@@ -88,27 +89,31 @@ TEST(CareerWalk, ANewCareerIsSavedAndLoadedAgain) {
 }
 
 // The shop through the harness: a new career buys its armour, tries a repair
-// with nothing to repair and leaves through Continue (weapons on: the market),
-// quick-saves and goes; a second run loads that game with damage added,
+// with nothing to repair and leaves through Continue (weapons on: the market,
+// where it buys mines and comes back), quick-saves and goes; a second run loads that game with damage added,
 // repairs one step and quick-saves again.
 TEST(CareerWalk, TheShopSellsRepairsAndLetsThePlayerGoOn) {
   TempDir dir;
   copy_data_set(dir.path());
-  // The licence card as above with the name "A"; in the shop Left twice to the
-  // armour and buy it, Right to the repair and Enter, Right to Continue and
-  // Enter; then F2 held, the message closed, Esc out of the shop.
+  // The licence card as above with the name "A"; the shop's welcome closed; in
+  // the shop Left twice to the armour and buy it, Right to the repair and
+  // Enter, Right to Continue and Enter; in the market its introduction closed,
+  // Left four times to the mines, bought, Esc back to the shop; then F2 held,
+  // the message closed, Esc out of the shop.
   std::string first = kToStartRacing + press(470, "Return") + press(600, "A") + press(760, "Return") +
-                      press(860, "Return") + press(960, "Return") + press(1060, "Left") + press(1080, "Left") +
-                      press(1100, "Return") + press(1140, "Right") + press(1160, "Return") + press(1180, "Right") +
-                      press(1200, "Return") + "1300 down F2\n1310 up F2\n" + press(1360, "Space") +
-                      press(1420, "Escape") + leave(1500);
+                      press(860, "Return") + press(960, "Return") + press(1040, "Return") + press(1100, "Left") +
+                      press(1120, "Left") + press(1140, "Return") + press(1180, "Right") + press(1200, "Return") +
+                      press(1220, "Right") + press(1240, "Return") + press(1400, "Return");
+  for (int i = 0; i < 4; ++i) first += press(1440 + 20 * i, "Left");
+  first += press(1520, "Return") + press(1560, "Escape") + "1700 down F2\n1710 up F2\n" + press(1760, "Space") +
+           press(1820, "Escape") + leave(1900);
   ProcessResult r = run_harness(dir.path(), first);
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_NE(r.output.find("Underground market"), std::string::npos) << r.output;
   SaveGame saved = load_slot_file(dir.path() / "RW.SG7");
   const DriverRecord& me = saved.rows[19];
   EXPECT_EQ(me.armour_level, 1);
-  EXPECT_EQ(me.money, 495 - 200);
+  EXPECT_EQ(me.mines, 8);
+  EXPECT_EQ(me.money, 495 - 200 - 150);
   EXPECT_EQ(me.car_value, 500 + 200);
   EXPECT_EQ(me.damage, 0);
 
@@ -128,7 +133,7 @@ TEST(CareerWalk, TheShopSellsRepairsAndLetsThePlayerGoOn) {
   const DriverRecord& repaired = load_slot_file(dir.path() / "RW.SG7").rows[19];
   // Ten points for half the Vagabond's 45 (weapons on).
   EXPECT_EQ(repaired.damage, 20);
-  EXPECT_EQ(repaired.money, 295 - 22);
+  EXPECT_EQ(repaired.money, 145 - 22);
   EXPECT_EQ(repaired.car_value, 700 + 22);
   EXPECT_EQ(repaired.armour_level, 1);
 }

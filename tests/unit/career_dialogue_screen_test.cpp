@@ -67,10 +67,11 @@ TEST_F(DialogueScreens, EachDialogueSettlesAsItIsDrawn) {
     c.dialogue();
     EXPECT_EQ(me().money, c.money);
     EXPECT_EQ(me().engine_level, c.engine);
-    if (c.loan_shark)
+    if (c.loan_shark) {
       EXPECT_TRUE(portrait_shows(c.portrait, 96, 96, 184));
-    else if (c.portrait)
+    } else if (c.portrait) {
       EXPECT_TRUE(portrait_shows(c.portrait, 104, 128, 168));
+    }
   }
 }
 

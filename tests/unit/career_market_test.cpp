@@ -201,9 +201,12 @@ TEST_F(MarketRules, PayingBack) {
   me().money = 4000;
   EXPECT_EQ(loan_enter(), LoanAction::PaidBack);
   EXPECT_EQ(me().money, 0);
-  // A new loan right after: the tier of the car driven now.
+  // A new loan right after: the tier of the car driven now. A fortune from a
+  // loaded record stays in range.
+  me().money = INT32_MAX - 10;
   EXPECT_EQ(loan_enter(), LoanAction::Granted);
   EXPECT_EQ(me().loan_tier, 1);
+  EXPECT_EQ(me().money, INT32_MAX);
 }
 
 TEST_F(MarketRules, DebtPenaltyTakesAnEngineLevelOrHalfTheMoney) {
@@ -219,15 +222,6 @@ TEST_F(MarketRules, DebtPenaltyTakesAnEngineLevelOrHalfTheMoney) {
     EXPECT_EQ(me().money, c.money_after);
     EXPECT_EQ(me().car_value, 7000);
   }
-}
-
-TEST_F(MarketRules, MoneyStaysInRange) {
-  me().money = INT32_MAX - 10;
-  career_money_add(12000);
-  EXPECT_EQ(me().money, INT32_MAX);
-  me().money = INT32_MIN + 5;
-  career_money_add(-100);
-  EXPECT_EQ(me().money, INT32_MIN);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@
 #include "frontend/widgets.h"
 #include "net/transport.h"
 #include "sound/control.h"
-#include "sound_rig.h"
+#include "career_screen_rig.h"
 #include "shop_rig.h"
 #include "test_support.h"
 
@@ -40,106 +40,24 @@ namespace {
 using shop_rig::car;
 using shop_rig::me;
 
-constexpr int kEsc = 1, kEnter = 28, kSpace = 57, kLeft = 75, kRight = 77, kF1 = 59;
+using namespace career_rig;
+
+constexpr int kSpace = 57;
 constexpr int kL = 38, kO = 24, kT = 20;
-// A script entry above 255 holds key (entry - 256) down instead (the quick keys read the key state).
-constexpr int kHoldF3 = 256 + 61;
 
-std::deque<int> g_script;
-std::vector<int> g_slot[6];  // effects heard on slots 1..5
-
-void collect() {
-  for (int slot = 1; slot <= 5; ++slot) {
-    uint16_t& s = EffectSlotSample[SoundModules.music_channels + slot - 1];
-    if (s != kNoEffectSample) g_slot[slot].push_back(s);
-    s = kNoEffectSample;
-  }
-}
-
-// One scripted key per pump once the last one was read; Esc when the script is used up.
-void script_hook() {
-  collect();
-  if (LastKey.code != 0) return;
-  if (g_script.empty()) {
-    LastKey.code = kEsc;
-    return;
-  }
-  int key = g_script.front();
-  g_script.pop_front();
-  if (key > 255)
-    KeyState[key - 256] = 1;
-  else
-    LastKey.code = static_cast<uint8_t>(key);
-}
-
-class ShopHub : public DummyVideoTest {
+class ShopHub : public CareerScreens {
  protected:
-  static void SetUpTestSuite() {
-    DummyVideoTest::SetUpTestSuite();
-    vid_mode_640x480();
-  }
   void SetUp() override {
-    fs::copy_file(data_set_dir() / "MENU.BPA", dir.path() / "MENU.BPA");
-    s3m_format::Module m = sound_rig::basic_module(4, 1, 2);
-    xm_format::Module x = sound_rig::basic_bank(32);
-    rig.load(&m, &x, 5);
-    timer_reset_for_tests();
-    clock_set_source(&clock);
-    timer_set_rate(60, 0);
-    menu_reset_all();
-    GameFlags = {0, 10000, 2, kPlayerStartRow};
-    career_roster_new();
-    CareerEventFlags = {};
-    SideJobState = {0, 0, 0, {}, 5};
-    MpConnected = 0;
-    MenuAbortFlag = 0;
-    std::strcpy(me().name, "Ace");
+    CareerScreens::SetUp();
+    GameFlags.weapons_on = 0;
     me().colour = 40;
-    menu_alloc_backbuffer();
-    menu_load_res_main();
-    menu_load_res_ui();
-    menu_load_res_shop();
-    g_script.clear();
-    for (auto& s : g_slot) s.clear();
-    for (uint16_t& s : EffectSlotSample) s = kNoEffectSample;
-    LastKey = {0, 0};
-    sys_set_pump_hook(script_hook);
-  }
-  void TearDown() override {
-    sys_set_pump_hook(nullptr);
-    menu_free_res_main();
-    menu_free_res_ui();
-    menu_free_res_shop();
-    DrawTarget = nullptr;
-    LastKey = {0, 0};
-    KeyState[61] = 0;
-    MpConnected = 0;
-    GameFlags.weapons_on = 1;
-    menu_reset_all();
-    clock_set_source(nullptr);
-    timer_reset_for_tests();
   }
   // The hub with a script; its first display drops the key pending at its end.
   void run(std::vector<int> keys) {
-    g_script.assign(keys.begin(), keys.end());
-    g_script.push_front(kF1);
-    hub_run();
-    collect();
-    EXPECT_TRUE(g_script.empty()) << g_script.size() << " keys left";
+    keys.insert(keys.begin(), kF1);
+    CareerScreens::run(keys, hub_run);
   }
-
-  TempDir dir;
-  ScopedCwd cwd{dir.path()};
-  sound_rig::Rig rig;
-  ExitTrap trap;
-  VirtualClock clock{0, 1};
 };
-
-std::vector<int> times(int n, int sample) { return std::vector<int>(static_cast<size_t>(n), sample); }
-std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 TEST_F(ShopHub, AnUpgradeARepairAndContinue) {
   car(0, 500, 25, 2000);
@@ -149,7 +67,7 @@ TEST_F(ShopHub, AnUpgradeARepairAndContinue) {
   EXPECT_EQ(me().damage, 15);
   EXPECT_EQ(me().money, 2000 - 1000 - 45);
   EXPECT_EQ(me().car_value, 500 + 1000 + 45);
-  EXPECT_EQ(g_slot[1], (times(4, 26) + std::vector<int>{28} + times(3, 26) + std::vector<int>{31, 26, 24}));
+  EXPECT_EQ(Slot[1], (times(4, 26) + std::vector<int>{28} + times(3, 26) + std::vector<int>{31, 26, 24}));
   // Without weapons Continue leads to the sign-up, which comes back as from a race.
   EXPECT_NE(trap.output().find("Race sign-up"), std::string::npos) << trap.output();
   EXPECT_EQ(CareerEventFlags.back_from_race, 0);
@@ -166,8 +84,8 @@ TEST_F(ShopHub, ShortOfMoneyOrAWreckChangesNothing) {
   EXPECT_EQ(me().damage, 100);
   EXPECT_EQ(me().money, 40);
   EXPECT_EQ(me().car_value, 500);
-  EXPECT_EQ(g_slot[1], times(4, 26) + times(4, 26));
-  EXPECT_EQ(g_slot[2], times(3, 23));
+  EXPECT_EQ(Slot[1], times(4, 26) + times(4, 26));
+  EXPECT_EQ(Slot[2], times(3, 23));
   EXPECT_EQ(trap.output().find("sign-up"), std::string::npos);
 }
 
@@ -185,9 +103,9 @@ TEST_F(ShopHub, TheDealerTradesAndTheNewCarGetsItsColour) {
   EXPECT_EQ(me().colour, 44);
   EXPECT_EQ(MenuPaletteIn.player_colour, 44);
   EXPECT_EQ(HubState.dealer_model, 1);
-  EXPECT_EQ(g_slot[1], (times(5, 26) + std::vector<int>{28, 25, 25, 28, 26, 28}));
-  EXPECT_EQ(g_slot[5], std::vector<int>{4});
-  EXPECT_EQ(g_slot[2], std::vector<int>{23});
+  EXPECT_EQ(Slot[1], (times(5, 26) + std::vector<int>{28, 25, 25, 28, 26, 28}));
+  EXPECT_EQ(Slot[5], std::vector<int>{4});
+  EXPECT_EQ(Slot[2], std::vector<int>{23});
 }
 
 TEST_F(ShopHub, CursorBrowsingAndAHiddenWord) {
@@ -196,7 +114,7 @@ TEST_F(ShopHub, CursorBrowsingAndAHiddenWord) {
   // Right on Continue does nothing and is silent; Left on the dealer goes from
   // the Vagabond round to the Deliverator.
   run({kRight, kLeft, kLeft, kLeft, kLeft, kLeft, kLeft, kL, kO, kO, kT});
-  EXPECT_EQ(g_slot[1], times(6, 26));
+  EXPECT_EQ(Slot[1], times(6, 26));
   EXPECT_EQ(HubState.dealer_model, 5);
   EXPECT_EQ(me().money, 1495);
 }
@@ -227,7 +145,7 @@ TEST_F(ShopHub, ARuinedDriverEndsTheCareer) {
   CareerEventFlags.back_from_race = 1;
   CareerEventFlags.hub_finish_place = 4;
   menu_set_text(1, 0, "Continue Racing");
-  g_script.push_back(kF1);
+  Script.push_back(kF1);
   hub_run();  // returns by itself
   EXPECT_EQ(me().money, 495);
   EXPECT_EQ(me().car_model, 0);
