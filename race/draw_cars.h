@@ -16,6 +16,6 @@ void fx_draw_muzzle_flash();
 void fx_draw_impact_sparks();
 void fx_draw_boost_flame();
 
-// The shared toggle between the two boost-flame sheets (0 at program start).
-int32_t fx_flame_toggle();
+// Test seam: the shared toggle between the two boost-flame sheets back to its
+// start-up value 0.
 void fx_reset_flame_toggle_for_tests();

@@ -52,7 +52,6 @@ int32_t heading_step(const RaceCar& c) { return std::clamp(c.heading_step, 0, kH
 
 }  // namespace
 
-int32_t fx_flame_toggle() { return g_flame_toggle; }
 void fx_reset_flame_toggle_for_tests() { g_flame_toggle = 0; }
 
 void fx_draw_tyre_smoke() {

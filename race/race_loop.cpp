@@ -126,6 +126,15 @@ void slide_panel() {
 
 void race_set_hooks(const RaceHooks* hooks) { g_hooks = hooks ? *hooks : RaceHooks{}; }
 
+void race_load_and_prepare() {
+  race_load_resources();
+  race_init_car_objects();
+  hud_init();
+  scenery_compute_vertex_light();
+  startlights_reset();
+  race_build_scene_index();
+}
+
 void race_setup(int local_car, int car_count) {
   RaceState& s = Race.state;
   race_world_clear();
@@ -139,12 +148,7 @@ void race_setup(int local_car, int car_count) {
   race_alloc_buffers();
   race_build_trig_tables();
   ExitHandlerSlot = race_ctrl_alt_del_exit;
-  race_load_resources();
-  race_init_car_objects();
-  hud_init();
-  scenery_compute_vertex_light();
-  startlights_reset();
-  race_build_scene_index();
+  race_load_and_prepare();
   race_fade_out_menu();
   snd_music_stop();
   snd_unload();

@@ -9,6 +9,10 @@ void race_run(int local_car, int car_count);
 
 // The pieces of race_run, in the order it runs them.
 void race_setup(int local_car, int car_count);
+// The set-up's loading part, once the track's size is known and the buffers
+// exist: the track and the race's pictures, then the cars, the panel, the
+// scenery's light levels and texture index and the start lights readied.
+void race_load_and_prepare();
 // Frame steps 1 to 10: the controls of the frame, its simulation steps and the
 // option keys.
 void race_frame_simulate();

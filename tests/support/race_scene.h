@@ -11,8 +11,8 @@
 #include "core/heap.h"
 #include "core/timer.h"
 #include "race/car_params.h"
-#include "race/hud.h"
 #include "race/race_buffers.h"
+#include "race/race_loop.h"
 #include "race/race_world.h"
 #include "race/scenery.h"
 #include "race/track_load.h"
@@ -59,12 +59,7 @@ inline void load(const char* track, int local = 0, int cars = 4, bool local_gun 
   track_load_info();
   race_alloc_buffers();
   race_build_trig_tables();
-  race_load_resources();
-  race_init_car_objects();
-  hud_init();
-  scenery_compute_vertex_light();
-  startlights_reset();
-  race_build_scene_index();
+  race_load_and_prepare();
 }
 
 // The track point whose 320 x 200 window holds the most scenery corners.
