@@ -15,6 +15,12 @@ void mp_end_netgame();
 void mp_results_show();
 void netopt_default_track_picks();  // places 1-4 = tracks 0, 7, 5, 3; four network tracks
 void netopt_reset_track_index();
+int netopt_track_pick(int index);  // the track id of the network game's race `index` (1-4)
+// The waiting line of a network race start, blinking, and the strip under it restored.
+void mp_blink_waiting();
+void mp_restore_wait_strip();
+// The per-tick beacon that keeps a network game marked in use while its menus run.
+void net_in_use_tick();
 
 // Front-end screens of their own.
 void menu_run_configure();

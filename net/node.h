@@ -93,6 +93,11 @@ struct NetNode {
   uint8_t listen_order[kListenBlocks] = {};
   SyncState sync{};
   IpxInternetAddress peers[kMaxPlayers] = {};
+  // The connection as the game sees it: MpConnected, NetMode and NetGameNumber
+  // of net/transport.h read and write these of the current node.
+  int32_t connected = 0;
+  int32_t mode = 0;
+  int32_t game_number = 0;
 };
 
 NetNode& net_node();

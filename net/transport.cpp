@@ -8,9 +8,16 @@
 #include "net/node.h"
 #include "net/tunnel.h"
 
-int32_t MpConnected = 0;
-int32_t NetMode = 0;
-int32_t NetGameNumber = 0;
+NodeSetting MpConnected(&NetNode::connected);
+NodeSetting NetMode(&NetNode::mode);
+NodeSetting NetGameNumber(&NetNode::game_number);
+
+NodeSetting::operator int32_t() const { return net_node().*field_; }
+
+NodeSetting& NodeSetting::operator=(int32_t value) {
+  net_node().*field_ = value;
+  return *this;
+}
 
 namespace {
 

@@ -10,9 +10,26 @@
 #include "net/byteq.h"
 #include "net/ipx.h"
 
-extern int32_t MpConnected;   // a network connection is up
-extern int32_t NetMode;       // 0 none, 2 IPX
-extern int32_t NetGameNumber; // 0 = the lobby, 1 to 4 the network games
+struct NetNode;
+
+// A setting of the current network node (net/node.h) that reads and writes
+// like a plain integer: the program has one node, so for it these are plain
+// globals, and each node that a test runs on a thread of its own keeps its own.
+class NodeSetting {
+ public:
+  constexpr explicit NodeSetting(int32_t NetNode::*field) : field_(field) {}
+  NodeSetting(const NodeSetting&) = delete;
+  NodeSetting& operator=(const NodeSetting&) = delete;
+  operator int32_t() const;
+  NodeSetting& operator=(int32_t value);
+
+ private:
+  int32_t NetNode::*field_;
+};
+
+extern NodeSetting MpConnected;    // a network connection is up
+extern NodeSetting NetMode;        // 0 none, 2 IPX
+extern NodeSetting NetGameNumber;  // 0 = the lobby, 1 to 4 the network games
 
 inline constexpr int kNetModeIpx = 2;
 inline constexpr uint16_t kNetSocketBase = 0x5000;

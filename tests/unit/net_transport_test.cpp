@@ -102,7 +102,10 @@ TEST_F(TransportThreads, AFlushArrivesWholeInOrderInPacketsAListenBlockHolds) {
 TEST_F(TransportThreads, FramedMessagesTravelWithTheirMarks) {
   bring_up(a_);
   bring_up(b_);
-  MpConnected = 1;
+  for (NetNode* n : {&a_, &b_}) {
+    Use u(*n);
+    MpConnected = 1;
+  }
   {
     Use u(a_);
     mp_send_message(nullptr, 0, 7);
@@ -122,7 +125,6 @@ TEST_F(TransportThreads, FramedMessagesTravelWithTheirMarks) {
     EXPECT_STREQ(reinterpret_cast<char*>(text), "-- Ace is currently on Ruinway.");
     EXPECT_EQ(mp_recv_message(text, 7), 1);
   }
-  MpConnected = 0;
 }
 
 TEST_F(TransportThreads, AnOversizedPacketCostsOnlyItsOwnData) {
@@ -175,7 +177,10 @@ TEST_F(TransportThreads, TheBeaconSpeaksOnEvery35thTickAndAtOnceForGameOver) {
   bring_up(a_, 3);  // running game 3, on socket 0x5003
   bring_up(b_, 0);  // in the lobby
   EXPECT_EQ(a_.net.game_socket, 0x5003);
-  MpConnected = 1;
+  for (NetNode* n : {&a_, &b_}) {
+    Use u(*n);
+    MpConnected = 1;
+  }
   {
     Use u(a_);
     for (int i = 0; i < 34; ++i) net_broadcast_in_use(1, 3);
@@ -200,7 +205,6 @@ TEST_F(TransportThreads, TheBeaconSpeaksOnEvery35thTickAndAtOnceForGameOver) {
     EXPECT_EQ(notice[0], 2);
     EXPECT_EQ(notice[1], 0);
   }
-  MpConnected = 0;
 }
 
 TEST_F(TransportThreads, InitAndShutdownLeaveNothingBehind) {
