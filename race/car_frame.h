@@ -3,6 +3,7 @@
 // reads these values, so a frame drawn more or less often changes no race.
 #pragma once
 
-// Each car's gun mount moves to its next mount, always one the car has, and
-// the boost flag comes down until the physics lights it again.
+// Each car's gun mount moves to its next mount, always one the car has, the
+// boost flag comes down until the physics lights it again, and the mine
+// explosions move on.
 void car_advance_frame_state();

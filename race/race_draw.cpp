@@ -7,11 +7,14 @@
 #include "race/race_buffers.h"
 #include "race/draw_cars.h"
 #include "race/hud.h"
+#include "race/pedestrians.h"
+#include "race/pickups.h"
 #include "race/race_camera.h"
 #include "race/race_pending.h"
 #include "race/race_world.h"
 #include "race/scenery.h"
 #include "race/start_lights.h"
+#include "race/weapons.h"
 
 namespace {
 

@@ -11,10 +11,13 @@
 #include "core/timer.h"
 #include "core/video.h"
 #include "net/transport.h"
+#include "race/ai_driver.h"
+#include "race/car_collisions.h"
 #include "race/car_frame.h"
 #include "race/car_params.h"
 #include "race/frame_clock.h"
 #include "race/hud.h"
+#include "race/pickups.h"
 #include "race/race_buffers.h"
 #include "race/race_camera.h"
 #include "race/race_controls.h"
@@ -26,6 +29,7 @@
 #include "race/race_world.h"
 #include "race/scenery.h"
 #include "race/track_load.h"
+#include "race/tyre_marks.h"
 #include "sound/sound.h"
 
 namespace {

@@ -4,28 +4,10 @@
 #pragma once
 
 // Simulation steps.
-void ai_drive_car(int car);
-void ai_catchup_speeds();
-void car_collide_all();
-// Per car at the end of every simulation step: contact timers, contact damage
-// and the local car's crash sound.
-void car_contact_bookkeeping();
-void car_update_tyre_marks();
-void weapon_mines_update();
-void ped_hit_by_car();
-void pickup_collect();
-void weapon_fire_gun();
 void race_update_horns();
-void pickup_spawn_update();
-void obstacles_init();
 void track_rotate_180();
 void race_check_cheats();
 void race_ctrl_alt_del_exit();
-
-// Drawing steps.
-void ped_animate_draw();
-void fx_draw_mine_explosions();
-void hud_draw_pickup_labels();
 
 // Boards, transitions and screens.
 void race_show_message(int n);
@@ -45,7 +27,3 @@ void race_net_start_barrier(int tag);
 void mp_reset_queues();
 void net_race_receive();
 void net_race_send_state();
-
-// Test seam until the computer drivers exist: a stand-in that writes a
-// computer car's controls for the current step. Null drives nothing.
-void ai_set_stand_in(void (*drive)(int car));

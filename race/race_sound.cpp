@@ -30,6 +30,19 @@ int32_t race_engine_pitch(float speed, float top_speed, int32_t pitch_range) {
   return pitch < 0x7FFFFFFF ? static_cast<int32_t>(pitch) : 0x7FFFFFFF;
 }
 
+double race_distance_to_local(int car) {
+  const RaceCar& c = Race.cars[car];
+  const RaceCar& local = Race.cars[Race.state.local_car];
+  const double dx = std::trunc(static_cast<double>(c.x) - local.x);
+  const double dy = std::trunc(static_cast<double>(c.y) - local.y);
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+uint32_t race_far_volume(int32_t base, double distance) {
+  const double v = std::trunc(base - kRaceFalloffPerPixel * distance);
+  return v > kRaceFarthestVolume ? static_cast<uint32_t>(v) : 0;
+}
+
 void race_engine_update() {
   const int local = Race.state.local_car;
   const RaceCar& c = Race.cars[local];

@@ -23,3 +23,11 @@ void race_engine_start();
 // speed is 0 (finished or wrecked) idles instead of dividing by zero.
 int32_t race_engine_pitch(float speed, float top_speed, int32_t pitch_range);
 void race_engine_update();
+
+// Sounds of the cars other than the local one fall off with their distance.
+inline constexpr int32_t kRaceFalloffPerPixel = 75;
+inline constexpr int32_t kRaceFarthestVolume = 0x1000;  // at or below this nothing is played
+// The distance from car `car` to the local car over their offsets, each truncated first.
+double race_distance_to_local(int car);
+// `base` less 75 a pixel of `distance`, truncated; 0 when that is not above 0x1000.
+uint32_t race_far_volume(int32_t base, double distance);

@@ -5,10 +5,15 @@
 
 #include "core/timer.h"
 #include "net/transport.h"
+#include "race/ai_driver.h"
+#include "race/car_collisions.h"
+#include "race/pedestrians.h"
+#include "race/pickups.h"
 #include "race/race_buffers.h"
 #include "race/race_pending.h"
 #include "race/race_physics.h"
 #include "race/race_sound.h"
+#include "race/weapons.h"
 
 RaceEntry RaceEntries[kRaceCars];
 RaceSetup RaceSetupIn;

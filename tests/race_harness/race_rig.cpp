@@ -7,7 +7,6 @@
 #include <cstring>
 #include <cstdlib>
 
-#include "autopilot.h"
 #include "career/career_state.h"
 #include "core/clib.h"
 #include "core/clock.h"
@@ -20,7 +19,7 @@
 #include "race/race_buffers.h"
 #include "race/race_controls.h"
 #include "race/race_loop.h"
-#include "race/race_pending.h"
+#include "race/ai_driver.h"
 #include "race/race_world.h"
 #include "sound/sound.h"
 
@@ -41,6 +40,7 @@ constexpr Driver kDrivers[4] = {
     {"BRICK", 1, 2, 2, 2, 60, 56, 6},
 };
 constexpr int kComputerRow = 1;
+constexpr int kMoneyUnitValue = 50;  // dollars a money pickup shows
 constexpr int kLocalRow = 3;
 
 constexpr uint64_t kFnvBasis = 0xcbf29ce484222325ull, kFnvPrime = 0x100000001b3ull;
@@ -54,7 +54,9 @@ struct Run {
   const RaceSpec* spec = nullptr;
   const Options* options = nullptr;
   RaceResult result;
-  bool prepared = false;
+  bool prepared = false;      // the track is loaded
+  int32_t driven_sample = -1;  // the sample the local car's computer driver last decided
+  int32_t driven_bits = 0;
 } g_run;
 
 constexpr uint32_t kClockStart = 1000;
@@ -78,12 +80,27 @@ void press_controls(int32_t bits) {
   set(act::kHorn, horn);
 }
 
+// The race's own computer driver at the local car's wheel, once per sample;
+// the car's step controls are left as they were.
+int32_t computer_controls(int car) {
+  const RaceState& s = Race.state;
+  if (s.sampler_runs != g_run.driven_sample) {
+    g_run.driven_sample = s.sampler_runs;
+    int32_t& slot = Race.cars[car].controls[tick_counter_get(4) & (kStepControls - 1)];
+    const int32_t kept = slot;
+    ai_drive_car(car);
+    g_run.driven_bits = slot;
+    slot = kept;
+  }
+  return g_run.driven_bits;
+}
+
 // What the local car's driver wants for its next sample.
 int32_t local_controls() {
   const RaceState& s = Race.state;
   switch (g_run.spec->local) {
-    case LocalDriver::Autopilot:
-      return autopilot_controls(s.local_car);
+    case LocalDriver::Computer:
+      return g_run.prepared ? computer_controls(s.local_car) : 0;
     case LocalDriver::Tape: {
       const auto& tape = g_run.spec->tape;
       const size_t next = static_cast<size_t>(s.sampler_runs);
@@ -106,11 +123,6 @@ void pump_hook() {
   if (g_run.prepared) press_controls(local_controls());
 }
 
-void drive_computer_car(int car) {
-  if (!g_run.prepared) return;
-  Race.cars[car].controls[tick_counter_get(4) & (kStepControls - 1)] = autopilot_controls(car);
-}
-
 void after_step() {
   uint64_t& h = g_run.result.car_checksum;
   for (int i = 0; i < Race.state.car_count; ++i) {
@@ -131,7 +143,7 @@ void write_frame_picture(int frame) {
 
 void after_frame() {
   // The track is loaded once the first frame has run.
-  if (!g_run.prepared) drivers_ready();
+  g_run.prepared = true;
   const auto& frames = g_run.options->pcx_frames;
   if (std::find(frames.begin(), frames.end(), Race.state.frame_count) != frames.end())
     write_frame_picture(Race.state.frame_count);
@@ -161,6 +173,8 @@ void fill_entries(const RaceSpec& spec) {
     e.weapons = spec.weapons ? 1 : 0;
     e.mines = spec.weapons ? 8 : 0;
   }
+  RaceEntries[0].money_unit_value = kMoneyUnitValue;
+  RaceEntries[0].package_state = spec.package ? 1 : 0;
   std::memset(&RaceSetupIn, 0, sizeof RaceSetupIn);
   std::snprintf(RaceSetupIn.track_name, sizeof RaceSetupIn.track_name, "%s", spec.track.c_str());
   RaceSetupIn.laps = spec.laps;
@@ -200,12 +214,10 @@ void start(const Options& options) {
   kbd_init_scanmap();
   cfg_set_defaults();
   sys_set_pump_hook(pump_hook);
-  ai_set_stand_in(drive_computer_car);
   if (options.sound) snd_open(1);
 }
 
 void stop() {
-  ai_set_stand_in(nullptr);
   sys_set_pump_hook(nullptr);
   race_set_hooks(nullptr);
   snd_close();
@@ -228,11 +240,6 @@ void begin_race(const RaceSpec& spec, const Options& options) {
   clib_srand(spec.seed);
   static const RaceHooks hooks = {after_step, after_frame, before_teardown};
   race_set_hooks(&hooks);
-}
-
-void drivers_ready() {
-  autopilot_prepare();
-  g_run.prepared = true;
 }
 
 void press_local_keys() { press_controls(local_controls()); }
@@ -273,21 +280,30 @@ std::vector<RaceSpec> golden_races() {
     RaceSpec s;
     s.track = "TR" + std::to_string(t);
     s.name = s.track + "-two-laps";
+    s.weapons = true;
+    s.package = t == 5;
     s.seed = 100 + t;
     races.push_back(s);
   }
-  RaceSpec weapons;
-  weapons.name = "TR4-weapons";
-  weapons.track = "TR4";
-  weapons.weapons = true;
-  weapons.seed = 7;
-  races.push_back(weapons);
+  RaceSpec unarmed;
+  unarmed.name = "TR4-no-weapons";
+  unarmed.track = "TR4";
+  unarmed.seed = 7;
+  races.push_back(unarmed);
   RaceSpec still;
   still.name = "TR6-local-stands-still";
   still.track = "TR6";
+  still.weapons = true;
   still.local = LocalDriver::StandStill;
   still.seed = 9;
   races.push_back(still);
+  RaceSpec third;
+  third.name = "TR3-local-third";
+  third.track = "TR3";
+  third.weapons = true;
+  third.local_car = 2;
+  third.seed = 11;
+  races.push_back(third);
   return races;
 }
 

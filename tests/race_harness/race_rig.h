@@ -1,7 +1,7 @@
 // Race harness: runs race_run in this process on the virtual clock with SDL's
-// dummy drivers, drives the local car through its keys (an autopilot, a tape
-// of control bytes, or nothing) and the other cars through the computer
-// driver's seam, and reports the race: per entry place, damage and money
+// dummy drivers, drives the local car through its keys (the game's own
+// computer driver, a tape of control bytes, or nothing) while the race's
+// computer drivers drive the other cars, and reports the race: per entry place, damage and money
 // units, the clocks, the best lap, the step count, a running checksum of every
 // car's position and heading after each step, and a checksum of the final
 // track picture. It can write chosen frames as PCX pictures.
@@ -12,7 +12,7 @@
 
 namespace race_rig {
 
-enum class LocalDriver { Autopilot, Tape, StandStill };
+enum class LocalDriver { Computer, Tape, StandStill };
 
 struct RaceSpec {
   std::string name;          // golden name
@@ -21,7 +21,8 @@ struct RaceSpec {
   int cars = 4;
   int local_car = 0;
   bool weapons = false;
-  LocalDriver local = LocalDriver::Autopilot;
+  bool package = false;  // a delivery job's package lies on the track
+  LocalDriver local = LocalDriver::Computer;
   std::vector<uint8_t> tape;  // one control byte per sample (Tape)
   uint32_t seed = 1;
 };
@@ -61,15 +62,14 @@ RaceResult run(const RaceSpec& spec, const Options& options);
 
 // The pieces of run, for a caller that drives the frames itself (the
 // benchmark): the entries, seed and hooks of a race before race_setup, the
-// stand-in drivers once the track is loaded, the local car's keys before each
-// sample, and the results after race_teardown.
+// local car's keys before each sample, and the results after race_teardown.
 void begin_race(const RaceSpec& spec, const Options& options);
-void drivers_ready();
 void press_local_keys();
 RaceResult finish_race();
 
-// The golden races the tests compare: every track for two laps with four cars,
-// one with weapons, one where the local car stands still.
+// The golden races the tests compare: every track for two laps with four
+// cars and weapons on, one without weapons, one where the local car stands
+// still, one where it is not car 0.
 std::vector<RaceSpec> golden_races();
 
 }  // namespace race_rig
