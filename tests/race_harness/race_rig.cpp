@@ -80,15 +80,22 @@ void press_controls(int32_t bits) {
   set(act::kHorn, horn);
 }
 
-// The race's own computer driver at the local car's wheel, once per sample;
-// the car's step controls are left as they were.
+// The race's own computer driver at the local car's wheel, once per sample.
+// It works like a player at the keys: the car's steering rate, its step
+// controls and the game's random sequence are left as they were, so the race
+// depends on the keys alone and a tape of them replays it.
 int32_t computer_controls(int car) {
   const RaceState& s = Race.state;
   if (s.sampler_runs != g_run.driven_sample) {
     g_run.driven_sample = s.sampler_runs;
-    int32_t& slot = Race.cars[car].controls[tick_counter_get(4) & (kStepControls - 1)];
+    RaceCar& c = Race.cars[car];
+    int32_t& slot = c.controls[tick_counter_get(4) & (kStepControls - 1)];
     const int32_t kept = slot;
+    const float steer_rate = c.steer_rate;
+    const uint32_t seed = RandSeed;
     ai_drive_car(car);
+    RandSeed = seed;
+    c.steer_rate = steer_rate;
     g_run.driven_bits = slot;
     slot = kept;
   }
@@ -143,7 +150,7 @@ void write_frame_picture(int frame) {
 
 void after_frame() {
   // The track is loaded once the first frame has run.
-  g_run.prepared = true;
+  drivers_ready();
   const auto& frames = g_run.options->pcx_frames;
   if (std::find(frames.begin(), frames.end(), Race.state.frame_count) != frames.end())
     write_frame_picture(Race.state.frame_count);
@@ -241,6 +248,8 @@ void begin_race(const RaceSpec& spec, const Options& options) {
   static const RaceHooks hooks = {after_step, after_frame, before_teardown};
   race_set_hooks(&hooks);
 }
+
+void drivers_ready() { g_run.prepared = true; }
 
 void press_local_keys() { press_controls(local_controls()); }
 

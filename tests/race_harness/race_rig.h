@@ -62,8 +62,10 @@ RaceResult run(const RaceSpec& spec, const Options& options);
 
 // The pieces of run, for a caller that drives the frames itself (the
 // benchmark): the entries, seed and hooks of a race before race_setup, the
-// local car's keys before each sample, and the results after race_teardown.
+// local car's driver once the track is loaded, its keys before each sample,
+// and the results after race_teardown.
 void begin_race(const RaceSpec& spec, const Options& options);
+void drivers_ready();
 void press_local_keys();
 RaceResult finish_race();
 
