@@ -9,6 +9,7 @@
 #include "race/pickups.h"
 #include "race/race_loop.h"
 #include "tests/support/race_scene.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -33,15 +34,14 @@ void restore(const Snapshot& s) {
 }  // namespace
 
 static void BM_RaceStepBunched(benchmark::State& state) {
-  const std::filesystem::path dir = VRUMM_DATA_DIR;
-  if (std::filesystem::file_size(dir / "TR1.BPA") < 100000) {
-    state.SkipWithError("the data set holds no tracks");
-    return;
+  {
+    ScopedCwd in_data_set(data_set_dir());
+    if (std::filesystem::file_size("TR1.BPA") < 100000) {
+      state.SkipWithError("the data set holds no tracks");
+      return;
+    }
+    race_scene::load("TR1");
   }
-  const std::filesystem::path old = std::filesystem::current_path();
-  std::filesystem::current_path(dir);
-  race_scene::load("TR1");
-  std::filesystem::current_path(old);
   obstacles_init();
   // A tight pack on the first grid place, headed down the track, moving:
   // every pair of cars touches.

@@ -13,6 +13,7 @@
 
 namespace {
 
+using race_rig::place_car;
 using race_rig::paint_terrain;
 
 class RaceAi : public race_rig::RaceWorldTest {
@@ -27,16 +28,8 @@ class RaceAi : public race_rig::RaceWorldTest {
     }
     paint_edges([](double, double) { return 8; });  // the middle of a road everywhere
     // Car 1 waits far away unless a test moves it.
-    place(1, 380, 380, 0);
+    place_car(1, 380, 380, 0);
     clib_srand(1);
-  }
-  void place(int car, float x, float y, float heading) {
-    RaceCar& c = Race.cars[car];
-    c.x = c.prev_x = x;
-    c.y = c.prev_y = y;
-    c.heading = heading;
-    c.heading_step = static_cast<int32_t>(heading / 3.75f);
-    c.sprite_offset = car * 153600 + c.heading_step * 1600;
   }
   // Edge values from a function of the cell's middle pixel.
   void paint_edges(const std::function<int(double x, double y)>& value) {
@@ -83,22 +76,22 @@ TEST_F(RaceAi, EdgeProbesSteerBackToTheMiddle) {
       {230, ctl::kLeft},
   };
   for (const Case& k : cases) {
-    place(0, k.x, 300, 0);
+    place_car(0, k.x, 300, 0);
     EXPECT_EQ(drive() & (ctl::kLeft | ctl::kRight), k.steer) << k.x;
   }
   // Avoiding, the sector's target line replaces the middle: 4 holds the right half.
   Race.drive.avoid[0] = 4;
   car().ai_avoid_timer = 50;
-  place(0, 200, 300, 0);
+  place_car(0, 200, 300, 0);
   EXPECT_EQ(drive() & (ctl::kLeft | ctl::kRight), ctl::kRight);
-  place(0, 225, 300, 0);
+  place_car(0, 225, 300, 0);
   EXPECT_EQ(drive() & (ctl::kLeft | ctl::kRight), ctl::kLeft | ctl::kRight);
 }
 
 TEST_F(RaceAi, DrivesUpAStraightFromOffCentreWithoutTouchingTheEdge) {
   straight_road();
   paint_edges(straight_edge);
-  place(0, 228, 390, 10);
+  place_car(0, 228, 390, 10);
   bool wall = false;
   for (int i = 0; i < 120; ++i) {
     step();
@@ -117,7 +110,7 @@ TEST_F(RaceAi, LapsARingRoadKeepingToIt) {
   paint_terrain([&](int x, int y) { return std::fabs(std::hypot(x - cx, y - cy) - radius) > 36 ? 0 : 15; });
   paint_edges([&](double x, double y) { return static_cast<int>(std::lround(8 + 8 * (std::hypot(x - cx, y - cy) - radius) / 38)); });
   for (float& f : Race.drive.speed) f = 0.5f;
-  place(0, 200, 70, 90);
+  place_car(0, 200, 70, 90);
   double turned = 0, last = std::atan2(car().y - cy, car().x - cx);
   for (int i = 0; i < 1500; ++i) {
     step();
@@ -133,7 +126,7 @@ TEST_F(RaceAi, ThrottleFollowsTheSectorSpeedAndStopsAfterAWall) {
   Race.buffers.checkpoint_map[(300 / 4) * Race.track.map_width + 50] = 7;
   Race.drive.speed[7] = 0.5f;
   Race.drive.steer_work[7] = 1.5f;
-  place(0, 201, 301, 0);
+  place_car(0, 201, 301, 0);
   car().speed = 1.4f;
   EXPECT_TRUE(drive() & ctl::kAccelerate);  // 1.4 below 0.5 x 3
   EXPECT_FLOAT_EQ(car().steer_rate, 3.0f);   // steer 2 x the sector's 1.5
@@ -156,13 +149,13 @@ TEST_F(RaceAi, CarsAheadMakeItAvoidWithTurboAndSometimesHonk) {
   for (uint32_t seed = 1; seed <= 40; ++seed) {
     clib_srand(seed);
     car() = RaceCar{};
-    place(0, 200, 300, 0);
-    place(1, 200, 265, 0);
+    place_car(0, 200, 300, 0);
+    place_car(1, 200, 265, 0);
     bool horn = false;
     for (int i = 0; i < 100; ++i) {
       const int32_t bits = drive();
       ASSERT_TRUE(bits & ctl::kTurbo) << i;
-      place(1, 380, 380, 0);  // gone after the first look
+      place_car(1, 380, 380, 0);  // gone after the first look
       horn |= (bits & ctl::kHorn) == ctl::kHorn;
       if (car().ai_avoid_timer > 0) {
         ASSERT_EQ(horn, car().ai_horn == 1);
@@ -181,7 +174,7 @@ TEST_F(RaceAi, MineAheadAvoidsForSixtyStepsWithoutHorn) {
   for (uint32_t seed = 1; seed <= 20; ++seed) {
     clib_srand(seed);
     car() = RaceCar{};
-    place(0, 200, 300, 0);
+    place_car(0, 200, 300, 0);
     tick_counter_set(6, 1);
     Race.mines[0] = MineRecord{210, 280, 2, 0};  // 25 px ahead is (200, 275); exploding counts too
     int turbo = 0;
@@ -195,14 +188,14 @@ TEST_F(RaceAi, MineAheadAvoidsForSixtyStepsWithoutHorn) {
   }
   // Out of reach on one axis: nothing.
   car() = RaceCar{};
-  place(0, 200, 300, 0);
+  place_car(0, 200, 300, 0);
   tick_counter_set(6, 1);
   Race.mines[0] = MineRecord{220, 280, -1, 0};
   EXPECT_FALSE(drive() & ctl::kTurbo);
 }
 
 TEST_F(RaceAi, PushedByACarItAvoidsAndSteersRightOnAboutEveryOtherStep) {
-  place(0, 200, 300, 0);
+  place_car(0, 200, 300, 0);
   int right = 0;
   for (int i = 0; i < 200; ++i) {
     car().contact_timer = 5;
@@ -218,8 +211,8 @@ TEST_F(RaceAi, PushedByACarItAvoidsAndSteersRightOnAboutEveryOtherStep) {
 }
 
 TEST_F(RaceAi, MineForACarBehindAndGunForACarAhead) {
-  place(0, 200, 200, 0);
-  place(1, 205, 250, 0);  // 55 px behind (200, 255) within 20 px
+  place_car(0, 200, 200, 0);
+  place_car(1, 205, 250, 0);  // 55 px behind (200, 255) within 20 px
   EXPECT_TRUE(drive() & ctl::kMine);
   EXPECT_EQ(car().ai_mine_cooldown, 349);
   EXPECT_FALSE(drive() & ctl::kMine);  // cooling down
@@ -229,13 +222,13 @@ TEST_F(RaceAi, MineForACarBehindAndGunForACarAhead) {
     bool fires;
   } cases[] = {{199, true}, {140, true}, {101, true}, {100, false}, {40, false}};
   for (const Case& k : cases) {
-    place(1, 190, k.y, 0);
+    place_car(1, 190, k.y, 0);
     EXPECT_EQ((drive() & ctl::kGun) != 0, k.fires) << k.y;
   }
 }
 
 TEST_F(RaceAi, WarpWeavesLeftAndRightInTurns) {
-  place(0, 200, 300, 0);
+  place_car(0, 200, 300, 0);
   struct Case {
     int32_t warp;
     int32_t bits;

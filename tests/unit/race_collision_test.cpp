@@ -11,19 +11,14 @@
 
 namespace {
 
+using race_rig::place_car;
 class RaceCollision : public race_rig::RaceWorldTest {
  protected:
   void SetUp() override {
     RaceWorldTest::SetUp();
     make_world(300, 300, 2);
-    place(0, 100, 100, 0);
-    place(1, 200, 200, 0);
-  }
-  void place(int car, float x, float y, float heading) {
-    RaceCar& c = Race.cars[car];
-    c.x = c.prev_x = x;
-    c.y = c.prev_y = y;
-    c.heading = heading;
+    place_car(0, 100, 100, 0);
+    place_car(1, 200, 200, 0);
   }
   // Moves a car by (dx, dy) in this step, as the physics would have.
   void move(int car, float dx, float dy) {
@@ -53,8 +48,8 @@ TEST_F(RaceCollision, MasksTouchUpTo38PixelsApartAndTheLastPixelIsTheContact) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.dx << "," << k.dy);
-    place(0, 100, 100, 0);
-    place(1, 100 + k.dx, 100 + k.dy, 0);
+    place_car(0, 100, 100, 0);
+    place_car(1, 100 + k.dx, 100 + k.dy, 0);
     car(0).contact_x = car(0).contact_y = car(1).contact_x = car(1).contact_y = 0;
     car(0).blocked_x = car(1).blocked_x = 0;
     car_collide_all();
@@ -68,8 +63,8 @@ TEST_F(RaceCollision, MasksTouchUpTo38PixelsApartAndTheLastPixelIsTheContact) {
 
 TEST_F(RaceCollision, HeadOnCarsBlockTurnAndStandApart) {
   // Car 0 drives right into car 1 driving left; their 20 x 20 squares overlap by 2.
-  place(0, 100, 100, 270);
-  place(1, 118, 100, 90);
+  place_car(0, 100, 100, 270);
+  place_car(1, 118, 100, 90);
   move(0, 2, 0);
   move(1, -2, 0);
   car_collide_all();
@@ -111,8 +106,8 @@ TEST_F(RaceCollision, HeadOnSpinTurnsTowardEachOtherOnlyWhenTheLowerCarHasTheLar
       {170, 200, 2},
   };
   for (const Case& k : cases) {
-    place(0, 100, 100, k.h0);
-    place(1, 118, 100, k.h1);
+    place_car(0, 100, 100, k.h0);
+    place_car(1, 118, 100, k.h1);
     car(0).spin = car(1).spin = 0;
     car(0).push_vx = car(1).push_vx = 0;
     move(0, 2, 0);
@@ -137,8 +132,8 @@ TEST_F(RaceCollision, SpinImpulseIsCappedAboveOnly) {
 
 TEST_F(RaceCollision, SideHitSpinsFromTorque) {
   // Car 1 (heading 90) drives up into car 0's right side (heading 0).
-  place(0, 100, 100, 0);
-  place(1, 118, 145, 90);
+  place_car(0, 100, 100, 0);
+  place_car(1, 118, 145, 90);
   move(1, 0, -30);  // a big displacement: a big torque on car 0
   car_collide_all();
   // Car 0's contact point (9, 9) against car 1's motion (0, -30): torque 270, capped to 3;
@@ -163,8 +158,8 @@ TEST_F(RaceCollision, SpikesRamOnlyHigherNumberedCars) {
       car(i).probes[0][1] = car(i).probes[1][1] = i == 0 ? -18 : 18;
     }
     // Car 1 sits just ahead of car 0's nose (up), facing it, and car 0 drives into it.
-    place(0, 100, 100, 0);
-    place(1, 100, 82, 180);
+    place_car(0, 100, 100, 0);
+    place_car(1, 100, 82, 180);
     move(0, 0, -1);
     car_collide_all();
     const int32_t expected = static_cast<int32_t>((3072 - 300) * (0.7 * 0.7));  // the push just given, squared
@@ -178,13 +173,13 @@ TEST_F(RaceCollision, SpikesRamOnlyHigherNumberedCars) {
   // Capped at 10000; a finished victim is not hurt.
   Race.params[0].spikes = 1;
   Race.params[1].health = kFullReserve;
-  place(1, 100, 82, 0);
-  place(0, 100, 100, 0);
+  place_car(1, 100, 82, 0);
+  place_car(0, 100, 100, 0);
   move(0, 0, -9);
   car_collide_all();
   EXPECT_EQ(Race.params[1].health, kFullReserve - kMaxContactDamage);
   car(1).finished = 1;
-  place(0, 100, 100, 0);
+  place_car(0, 100, 100, 0);
   move(0, 0, -9);
   car_collide_all();
   EXPECT_EQ(Race.params[1].health, kFullReserve - kMaxContactDamage);

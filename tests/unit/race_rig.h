@@ -10,6 +10,7 @@
 #include "core/timer.h"
 #include "format/race_art.h"
 #include "race/race_buffers.h"
+#include "race/race_geometry.h"
 #include "race/race_world.h"
 
 namespace race_rig {
@@ -24,6 +25,17 @@ inline void fill_car_masks(int side) {
       for (int c = 0; c < race_art::kCarSide; ++c)
         frame[r * race_art::kCarSide + c] = r >= lo && r < hi && c >= lo && c < hi ? 20 : 0;
   }
+}
+
+// A car standing at (x, y) with this heading, its previous place the same and
+// its sprite frame the heading's.
+inline void place_car(int car, float x, float y, float heading) {
+  RaceCar& c = Race.cars[car];
+  c.x = c.prev_x = x;
+  c.y = c.prev_y = y;
+  c.heading = heading;
+  c.heading_step = race_heading_step(heading);
+  c.sprite_offset = race_sprite_offset(car, c.heading_step);
 }
 
 // Terrain class of every pixel from a function of its position.

@@ -16,6 +16,7 @@
 
 namespace {
 
+using race_rig::place_car;
 using race_rig::paint_terrain;
 
 class RaceWeapons : public race_rig::RaceWorldTest {
@@ -33,18 +34,12 @@ class RaceWeapons : public race_rig::RaceWorldTest {
       Race.gun_damage[i] = 0.2f + 0.15f * i;
     }
     Race.gun_damage[4] = Race.gun_damage[5] = Race.gun_damage[6] = 0.95f;
-    place(0, 200, 150, 90);  // drives left
-    place(1, 380, 280, 0);   // out of the way
+    place_car(0, 200, 150, 90);  // drives left
+    place_car(1, 380, 280, 0);   // out of the way
     // Mine sprite: an 8 x 8 block of 7; explosion frames: 16 x 16 of 40 + frame.
     std::memset(Race.buffers.mine_sprite, 7, race_art::kMine.bytes);
     for (int f = 0; f < 6; ++f) std::memset(Race.buffers.mine_explosion + f * 256, 40 + f, 256);
     clib_srand(3);
-  }
-  void place(int car, float x, float y, float heading) {
-    RaceCar& c = Race.cars[car];
-    c.x = c.prev_x = x;
-    c.y = c.prev_y = y;
-    c.heading = heading;
   }
   void fire(int car = 0, int32_t controls = ctl::kGun) {
     Race.cars[car].controls[0] = controls;
@@ -108,7 +103,7 @@ TEST_F(RaceWeapons, AMissStillCostsAmmunitionAndTheTraceReaches125Pixels) {
   // Driving up, the squeezed trace ends about 104 px up.
   for (int row : {47, 45}) {
     SetUp();
-    place(0, 200, 150, 0);
+    place_car(0, 200, 150, 0);
     paint_terrain([&](int, int y) { return y <= row ? 1 : 15; });
     fire();
     EXPECT_EQ(car().spark_stage[0] != 0, row == 47) << row;
@@ -132,7 +127,7 @@ TEST_F(RaceWeapons, WallAtPointBlankIsHitAtTheMount) {
 }
 
 TEST_F(RaceWeapons, HitsTheFirstCarByShooterModelAndArmourButSparesAFinishedOne) {
-  place(1, 140, 150, 0);  // 60 px ahead on the line
+  place_car(1, 140, 150, 0);  // 60 px ahead on the line
   params(1).armour = 100;
   params(0).model = 3;  // 0.65 a point of (1024 - armour)
   fire();
@@ -142,7 +137,7 @@ TEST_F(RaceWeapons, HitsTheFirstCarByShooterModelAndArmourButSparesAFinishedOne)
   EXPECT_NEAR(car().spark_xy[0][0], 140 + 10 - 4, 5);
   // A car further along the same line is shielded.
   Race.state.car_count = 3;
-  place(2, 100, 150, 0);
+  place_car(2, 100, 150, 0);
   car(1).finished = 1;
   const int32_t health = params(1).health;
   fire();
@@ -166,10 +161,10 @@ TEST_F(RaceWeapons, PedestriansOnTheLineDieOnlyInSinglePlayerRaces) {
   EXPECT_EQ(Race.peds[0].dead, 1);
   // Records without a position hold (0, 0): a trace through their would-be
   // middle (8, 8) passes.
-  place(0, 8, 60, 0);
+  place_car(0, 8, 60, 0);
   for (int shot = 0; shot < 10; ++shot) fire();
   for (int i = 1; i < kPedestrians; ++i) EXPECT_EQ(Race.peds[i].dead, 0) << i;
-  place(0, 200, 150, 90);
+  place_car(0, 200, 150, 90);
 
   // Networked: no pedestrian is looked at, and no random number is drawn for them.
   Race.peds[0].dead = 0;
@@ -243,7 +238,7 @@ TEST_F(RaceWeapons, AMineUnderACarBlowsUpJoltsAndCostsHealth) {
     params(1).armour = 100;
     params(1).health = k.health;
     car(1).finished = k.finished;
-    place(1, 300, 100, 0);
+    place_car(1, 300, 100, 0);
     car(1).speed = 2.0f;
     tick_counter_set(6, 1);
     Race.mines[0] = MineRecord{305, 95, -1, 0};
@@ -262,7 +257,7 @@ TEST_F(RaceWeapons, AMineUnderACarBlowsUpJoltsAndCostsHealth) {
   }
   // Out of the mask (20 x 20 square): nothing.
   SetUp();
-  place(1, 300, 100, 0);
+  place_car(1, 300, 100, 0);
   tick_counter_set(6, 1);
   Race.mines[0] = MineRecord{311, 100, -1, 0};
   mines(1, 0);
@@ -312,7 +307,7 @@ TEST_F(RaceWeapons, StampsAtThePictureEdgeAreClipped) {
   // A mine dropped at the map's corner, and one set off there: only pixels
   // inside the picture change, and no row wraps into the next.
   std::memset(Race.buffers.track_picture, 1, 400 * 300);
-  place(0, 20, 20, 225);  // behind it is up and left, partly off the picture
+  place_car(0, 20, 20, 225);  // behind it is up and left, partly off the picture
   params(0).size = 12;
   mines(0, ctl::kMine);
   ASSERT_EQ(tick_counter_get(6), 1);
@@ -320,7 +315,7 @@ TEST_F(RaceWeapons, StampsAtThePictureEdgeAreClipped) {
   EXPECT_EQ(picture(399, 0), 1);
   EXPECT_EQ(picture(399, 1), 1);
   EXPECT_EQ(picture(0, 0), 7);
-  place(1, 8, 8, 0);
+  place_car(1, 8, 8, 0);
   Race.mines[0] = MineRecord{3, 3, -1, 0};
   mines(1, 0);
   EXPECT_EQ(picture(0, 0), 45);
