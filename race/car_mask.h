@@ -9,9 +9,10 @@ inline constexpr int kMaskHalf = kMaskSide / 2;
 
 // Whether car `car`'s frame is solid at (column, row); false outside the frame.
 bool car_mask_solid(int car, int64_t column, int64_t row);
-// Whether a point `ex`, `ey` pixels from a car's centre hits its mask as the
-// race tests it: the mask pixel at (20 + ex, 20 + ey), the point mirrored
-// through the car's centre, counts only when |ex| and |ey| are below 20.
+// The race's test of an offset against a car's mask: the mask pixel at
+// (20 + ex, 20 + ey), counted only when |ex| and |ey| are below 20. Most
+// callers pass the car's centre less the point, which mirrors the point
+// through the centre.
 bool car_mask_hit(int car, int64_t ex, int64_t ey);
 // The frame's rows as bits: bit c of rows[r] is column c of row r.
 void car_mask_rows(int car, uint64_t rows[kMaskSide]);
