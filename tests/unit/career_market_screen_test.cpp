@@ -1,7 +1,8 @@
 // The underground market in-process with the generated pictures and scripted
 // keys: the Vagabond's shopping with its refusals, the introduction, the music
 // and its fades, the sole leader's sabotage, the loan shark's panels, where
-// Continue leads, and a quick-load that brings the loaded car's prices.
+// Continue leads, a network game that ends under the market, and a quick-load
+// that brings the loaded car's prices.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -194,6 +195,26 @@ TEST_F(MarketScreen, ContinueLeadsToTheNextRaceOrIsRefused) {
       EXPECT_TRUE(text_box_shows(kMarketRepairFirst));
     }
   }
+}
+
+TEST_F(MarketScreen, ANetworkGameEndingClosesTheMarket) {
+  MpConnected = 1;
+  market_set_prices();
+  // F1 (the chat) turn after turn until the network game ends under the market.
+  Script.assign(200, kF1);
+  int32_t end_at = 0;
+  EachTick = [&] {
+    if (!end_at) end_at = timer_counter() + 150;
+    if (timer_counter() == end_at) MenuAbortFlag = 1;
+  };
+  market_menu_run();
+  MpConnected = 0;
+  EXPECT_FALSE(Script.empty());
+  EXPECT_EQ(CareerEventFlags.back_from_race, 1);
+  EXPECT_EQ(CareerEventFlags.netgame_race_skipped, 1);
+  EXPECT_EQ(CareerEventFlags.music_fade_in_pending, 0);
+  // Left at once: no fade out after the fade in.
+  EXPECT_EQ(SoundVolumes.master, 1310u * 49);
 }
 
 TEST_F(MarketScreen, AQuickLoadBringsTheLoadedCarsPrices) {
