@@ -1,5 +1,6 @@
 // The chat window: the whole message log over the lower screen and a line to
 // type into; lines that arrive meanwhile appear at once through the pump.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,33 @@ constexpr int kInputY = 450, kCell = 16;
 constexpr int kInputFont = 0x702;
 constexpr int kCursorGlyph = 127;
 constexpr int kKeyF1 = 59;
+
+// The menu background has its message panel only below row 371. The chat's
+// taller panel repeats the panel's pattern upwards, so that it reads as one.
+constexpr int kPanelTop = 111, kTileTop = 383, kTileRows = 30;
+
+void panel_restore(int x, int y, int w, int h) {
+  if (!DrawTarget || !MenuBackground) return;
+  if (x < 0) {
+    w += x;
+    x = 0;
+  }
+  if (x + w > kMenuW) w = kMenuW - x;
+  for (int row = y; row < y + h && w > 0; ++row) {
+    if (row < 0 || row >= kMenuH) continue;
+    int from = row >= kTileTop ? row : kTileTop + ((row - kTileTop) % kTileRows + kTileRows) % kTileRows;
+    std::copy_n(MenuBackground + from * kMenuW + x, w, DrawTarget + row * kMenuW + x);
+  }
+}
+
+void draw_panel() {
+  gfx_restore(0, 84, kMenuW, kPanelTop - 84);
+  panel_restore(0, kPanelTop, kMenuW, 469 - kPanelTop + 1);
+  if (ChatSeparator) {
+    gfx_sprite(ChatSeparator, kMenuW, 0, kPanelTop + 1, kMenuW, 10, true);
+    gfx_sprite(ChatSeparator, kMenuW, 0, kPanelTop + 369 - 9, kMenuW, 10, true);
+  }
+}
 
 void draw_log_lines() {
   for (int i = 0; i < kMsgLogLines; ++i) {
@@ -59,18 +87,21 @@ class InputLine {
       char glyph[2] = {static_cast<char>(kCursorGlyph), 0};
       font_draw(kInputFont, glyph, x, kInputY);
     } else {
-      gfx_restore(x, kInputY, kCell, kCell);
+      panel_restore(x, kInputY, kCell, kCell);
     }
     gfx_present_rect(x, kInputY, kCell, kCell);
   }
   bool empty() const { return text_.empty(); }
   bool full() const { return width_ >= 579 - player_name_width; }
+  // The cursor's cell is cleared before the line changes under it.
   void backspace() {
+    panel_restore(kLineX + width_, kInputY, kCell, kCell);
     width_ -= advance(text_.back());
     text_.pop_back();
-    gfx_restore(kLineX + width_, kInputY, kCell, kCell);
+    panel_restore(kLineX + width_, kInputY, kCell, kCell);
   }
   void append(char c) {
+    panel_restore(kLineX + width_, kInputY, kCell, kCell);
     const char s[2] = {c, 0};
     font_draw(kInputFont, s, kLineX + width_, kInputY);
     text_ += c;
@@ -78,6 +109,7 @@ class InputLine {
   }
   const std::string& text() const { return text_; }
   void set(const std::string& text) {
+    panel_restore(0, kInputY, kMenuW, kCell);
     text_ = text;
     width_ = width_of(text_);
     if (!text_.empty()) font_draw(kInputFont, text_.c_str(), kLineX, kInputY);
@@ -91,12 +123,12 @@ class InputLine {
 }  // namespace
 
 void chat_draw_history_box() {
-  gfx_restore(kLineX, 120, 630, 332);
+  panel_restore(kLineX, 120, 630, 332);
   draw_log_lines();
 }
 
 void chat_redraw_lines() {
-  gfx_restore(kLineX, 120, 630, 350);
+  panel_restore(kLineX, 120, 630, 350);
   draw_log_lines();
 }
 
@@ -106,8 +138,7 @@ void chat_run() {
   MpMenuShown = 0;
   std::vector<uint8_t> saved;
   if (DrawTarget) saved.assign(DrawTarget, DrawTarget + kMenuBufferBytes);
-  gfx_restore(0, 84, kMenuW, 469 - 84 + 1);
-  menu_restore_box(0, 111, 639, 369);
+  draw_panel();
   font_draw(0x602, "press   to minimize chat window", 35, 106);
   font_draw(0x402, "F1", 89, 106);
   draw_log_lines();
@@ -124,7 +155,7 @@ void chat_run() {
     if (c == 8 && !input.empty()) {
       input.backspace();
     } else if (c == 13 && !input.empty()) {
-      gfx_restore(0, kInputY, kMenuW, kCell);
+      panel_restore(0, kInputY, kMenuW, kCell);
       if (input.text() == "/memavail") {
         msglog_add(("-- Memory available: " + std::to_string(dos_memavail())).c_str(), 0);
       } else {

@@ -220,6 +220,7 @@ void join_browse_run() {
         take_settings(selected);
         std::vector<uint8_t> saved;
         if (DrawTarget) saved.assign(DrawTarget, DrawTarget + kMenuBufferBytes);
+        gfx_restore(0, 84, kMenuW, 366 - 84 + 1);  // the room stands over the menus alone
         menus_inactive();
         int result = lobby_wait_for_host(kRoomX, kRoomY, selected, &players);
         if (result == 1) {

@@ -19,12 +19,8 @@
 #include "net/transport.h"
 #include "race/track_tables.h"
 
-static_assert(sizeof(DriverRecord) == 108, "a driver record travels as 108 bytes");
-
 namespace {
 
-constexpr uint8_t kTagPlayerNumbers = 4;
-constexpr uint8_t kTagDriverRecords = 1;
 // A barrier round is two pump calls, two ticks.
 constexpr int kBarrierRounds = kMpSilenceTicks / 2;
 
@@ -54,45 +50,30 @@ void netgame_run_hub() {
 
 int netgame_start(int32_t money) {
   const int game = NetGameNumber;
-  const int wanted = GameFlags.net_player_count;
   menu_apply_event(MenuEvent::NetGameStarted, NetMode);
   career_update_leader_flag();
-  // Each round keeps the menus serviced; the wait ends when the game does.
-  auto round = [game] {
-    mp_poll_menu_messages();
-    mp_poll_menu_messages();
-    return NetGameNumber == game;
-  };
-
-  if (!mp_barrier_rounds(kTagPlayerNumbers, wanted, nullptr, 0, round, kBarrierRounds)) {
-    give_up_start(game);
-    return 0;
-  }
-  const int slot = net_order_nodes(0, nullptr);
-  SignupGrid.player_slot = slot;
-  if (GameFlags.player_index != slot) {
-    Roster[slot] = career_player();
-    GameFlags.player_index = slot;
-  }
-
   NetgameRaceIndex = 0;
   MenuAbortFlag = 0;
   CareerEventFlagsRec& f = CareerEventFlags;
   f.win_streak = f.no_damage_bonus = f.all_wrecked_bonus = 0;
   f.netgame_races = NetTrackPicks.count;
   f.netgame_races_done = f.netgame_over = f.netgame_race_skipped = 0;
-  netgame_reset_player(Roster[slot], money);
   for (int p = 0; p < 4; ++p) SlotOrder[p] = static_cast<uint8_t>(p);
 
-  uint8_t* rows[4];
-  for (int p = 0; p < 4; ++p) rows[p] = reinterpret_cast<uint8_t*>(&Roster[p]);
-  if (!mp_barrier_rounds(kTagDriverRecords, wanted, rows[slot], sizeof(DriverRecord), round, kBarrierRounds)) {
+  // Each round keeps the menus serviced; the wait ends when the game does.
+  auto round = [game] {
+    mp_poll_menu_messages();
+    mp_poll_menu_messages();
+    return NetGameNumber == game;
+  };
+  const DriverRecord local = career_player();
+  const int slot = mp_netgame_exchange(GameFlags.net_player_count, Roster, local, money, round, kBarrierRounds);
+  if (slot < 0) {
     give_up_start(game);
     return 0;
   }
-  net_order_nodes(sizeof(DriverRecord), rows);
-  for (int p = 0; p < wanted && p < 4; ++p)
-    if (p != slot) netgame_check_record(Roster[p]);
+  SignupGrid.player_slot = slot;
+  GameFlags.player_index = slot;
 
   msglog_add(mp_text::first_track(track_name(netopt_track_pick(1))).c_str(), 0);
   menu_draw_messages();

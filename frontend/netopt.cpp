@@ -30,12 +30,12 @@ constexpr int kKeyLeft = 75, kKeyLeftExt = 203, kKeyRight = 77, kKeyRightExt = 2
 // the picked tracks in a strip along the bottom. Track pictures are the
 // snapshots' upper 128 x 98 pixels shown at half size; picks at a quarter.
 constexpr int kThumbW = 64, kThumbH = 49;
-constexpr int kGridX = 20, kGridPitch = 68, kGridY0 = 232, kGridY1 = 288;
+constexpr int kGridX = 20, kGridPitch = 68, kGridY0 = 228, kGridY1 = 283;
 constexpr int kClearX = 136, kAcceptX = 516, kIconY = 144;
-constexpr int kPickW = 32, kPickH = 24, kPickX = 20, kPickPitch = 36, kPickY = 342;
+constexpr int kPickW = 32, kPickH = 24, kPickX = 20, kPickPitch = 36, kPickY = 338;
 constexpr int kSnapshotW = 128, kSnapshotShownRows = 98;
 constexpr int kClearPicture = 19, kAcceptPicture = 20;  // after the 19 track pictures of the strip
-constexpr uint8_t kCursorColour = 22;
+constexpr uint8_t kCursorColour = 7;  // the lit frame colour
 
 struct Cell {
   int x, y, w, h;

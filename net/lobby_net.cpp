@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "net/netgame.h"
 #include "net/transport.h"
 
 namespace {
@@ -123,3 +124,20 @@ bool mp_barrier_rounds(uint8_t tag, int wanted, const uint8_t* payload, int c, c
   }
   return false;
 }
+
+int mp_netgame_exchange(int wanted, DriverRecord rows[4], const DriverRecord& local, int32_t money,
+                        const std::function<bool()>& round, int max_rounds) {
+  constexpr uint8_t kTagPlayerNumbers = 4, kTagDriverRecords = 1;
+  if (!mp_barrier_rounds(kTagPlayerNumbers, wanted, nullptr, 0, round, max_rounds)) return -1;
+  const int slot = net_order_nodes(0, nullptr);
+  rows[slot] = local;
+  netgame_reset_player(rows[slot], money);
+  uint8_t* buffers[4];
+  for (int p = 0; p < 4; ++p) buffers[p] = reinterpret_cast<uint8_t*>(&rows[p]);
+  if (!mp_barrier_rounds(kTagDriverRecords, wanted, buffers[slot], sizeof(DriverRecord), round, max_rounds)) return -1;
+  net_order_nodes(sizeof(DriverRecord), buffers);
+  for (int p = 0; p < 4; ++p)
+    if (p != slot) netgame_check_record(rows[p]);
+  return slot;
+}
+static_assert(sizeof(DriverRecord) == 108, "a driver record travels as 108 bytes");

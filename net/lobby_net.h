@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "career/roster.h"
 #include "net/lobby_wire.h"
 
 // A text sent as a zero-filled payload of kNoticeBytes.
@@ -53,3 +54,11 @@ bool mp_reopen(int game);
 // `max_rounds` rounds have passed. True when it closed.
 bool mp_barrier_rounds(uint8_t tag, int wanted, const uint8_t* payload, int c, const std::function<bool()>& round,
                        int max_rounds);
+
+// The start of a network game on this node, as every player runs it: the
+// players agree on their numbers (the node's position among the node ids is
+// its slot), the local player's record moves to its slot's row with the
+// game's start values, and every player's record reaches every row, checked.
+// The slot, or -1 when a wait ended first. `round` as for mp_barrier_rounds.
+int mp_netgame_exchange(int wanted, DriverRecord rows[4], const DriverRecord& local, int32_t money,
+                        const std::function<bool()>& round, int max_rounds);

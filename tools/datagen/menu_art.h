@@ -33,6 +33,9 @@ void add_unpacked(bpa_format::Writer& archive, const std::string& name, const ra
 // A 640-wide strip with a centred caption in the pulse colours, colour 0 elsewhere.
 raster::Canvas title_strip(int height, const std::string& caption);
 
+// The track selection's clear (false) and accept (true) pictures, 128 x 112.
+raster::Canvas netgame_pick_icon(bool accept);
+
 // A filled arrow in a w x h box pointing 'u'p, 'd'own, 'l'eft or 'r'ight.
 raster::Canvas arrow(int w, int h, char dir, bool pressed);
 

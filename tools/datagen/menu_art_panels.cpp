@@ -78,7 +78,9 @@ Canvas snapshot(int n) {
 
 Canvas snapshots() {
   Canvas strip(128, 112 * 21, kClear);
-  for (int n = 0; n < 21; ++n) strip.blit(snapshot(n), 0, n * 112);
+  for (int n = 0; n < 19; ++n) strip.blit(snapshot(n), 0, n * 112);
+  strip.blit(netgame_pick_icon(false), 0, 19 * 112);
+  strip.blit(netgame_pick_icon(true), 0, 20 * 112);
   return strip;
 }
 
