@@ -32,7 +32,7 @@ constexpr int kKeyLeft = 75, kKeyLeftExt = 203, kKeyRight = 77, kKeyRightExt = 2
 constexpr int kThumbW = 64, kThumbH = 49;
 constexpr int kGridX = 20, kGridPitch = 68, kGridY0 = 228, kGridY1 = 283;
 constexpr int kClearX = 136, kAcceptX = 516, kIconY = 144;
-constexpr int kPickW = 32, kPickH = 24, kPickX = 20, kPickPitch = 36, kPickY = 338;
+constexpr int kPickH = 24, kPickX = 20, kPickPitch = 36, kPickY = 338;
 constexpr int kSnapshotW = 128, kSnapshotShownRows = 98;
 constexpr int kClearPicture = 19, kAcceptPicture = 20;  // after the 19 track pictures of the strip
 constexpr uint8_t kCursorColour = 7;  // the lit frame colour

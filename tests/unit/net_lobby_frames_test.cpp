@@ -9,32 +9,13 @@
 #include <vector>
 
 #include "net/lobby_net.h"
-#include "net/node.h"
-#include "net/transport.h"
+#include "net_rig.h"
 
 namespace {
 
-class LobbyFrames : public ::testing::Test {
+class LobbyFrames : public net_rig::LobbyQueueTest {
  protected:
-  void SetUp() override {
-    net_node_select(&node_);
-    NetMode = 0;
-    ASSERT_EQ(net_init(), 1);
-    MpConnected = 1;
-  }
-  void TearDown() override {
-    net_shutdown();
-    MpConnected = 0;
-    net_node_select(nullptr);
-  }
-  static void arrive(uint8_t kind, const std::vector<uint8_t>& payload) {
-    ByteQueue* q = MpRecvQueue();
-    const uint8_t k = static_cast<uint8_t>(kind * 10);
-    for (uint8_t b : {k, static_cast<uint8_t>(k + 1)}) byteq_put(q, b);
-    for (uint8_t b : payload) byteq_put(q, b);
-    for (uint8_t b : {static_cast<uint8_t>(payload.size()), static_cast<uint8_t>(k + 2), static_cast<uint8_t>(k + 3)})
-      byteq_put(q, b);
-  }
+  using LobbyQueueTest::arrive;
   template <size_t N>
   static void arrive(uint8_t kind, const std::array<uint8_t, N>& payload) {
     arrive(kind, std::vector<uint8_t>(payload.begin(), payload.end()));
@@ -44,7 +25,6 @@ class LobbyFrames : public ::testing::Test {
     p.push_back(0);
     arrive(kind, p);
   }
-  NetNode node_;
 };
 
 JoinRequest request(int join, int32_t id) {

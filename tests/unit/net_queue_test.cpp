@@ -68,29 +68,8 @@ TEST(ByteQueue, SeekConsumesOneMismatchingByteAcrossTheWrap) {
   EXPECT_EQ(q.write + q.read, 0);
 }
 
-// The lobby queue of a node whose transport is up without IPX.
-class Frames : public ::testing::Test {
+class Frames : public net_rig::LobbyQueueTest {
  protected:
-  void SetUp() override {
-    net_node_select(&node_);
-    NetMode = 0;
-    ASSERT_EQ(net_init(), 1);
-    MpConnected = 1;
-  }
-  void TearDown() override {
-    net_shutdown();
-    MpConnected = 0;
-    net_node_select(nullptr);
-  }
-  // Appends a frame as another node would send it.
-  static void arrive(uint8_t kind, const std::vector<uint8_t>& payload) {
-    ByteQueue* q = MpRecvQueue();
-    uint8_t k = static_cast<uint8_t>(kind * 10);
-    for (uint8_t b : {k, static_cast<uint8_t>(k + 1)}) byteq_put(q, b);
-    for (uint8_t b : payload) byteq_put(q, b);
-    for (uint8_t b : {static_cast<uint8_t>(payload.size()), static_cast<uint8_t>(k + 2), static_cast<uint8_t>(k + 3)})
-      byteq_put(q, b);
-  }
   static void arrive_text(uint8_t kind, const std::string& s) {
     arrive(kind, std::vector<uint8_t>(s.begin(), s.end()));
   }
@@ -106,7 +85,6 @@ class Frames : public ::testing::Test {
     EXPECT_EQ(dest[length], 0) << "the text is terminated";
     return std::string(reinterpret_cast<char*>(dest), static_cast<size_t>(length));
   }
-  NetNode node_;
 };
 
 TEST_F(Frames, NewestFirstEachOnceAndKindsApart) {

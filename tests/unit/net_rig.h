@@ -3,6 +3,7 @@
 // UDP sockets that play servers, rogues and clients.
 #pragma once
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -137,6 +138,33 @@ inline std::vector<uint8_t> packet(uint16_t dest_socket, const uint8_t dest_node
   std::copy(data.begin(), data.end(), p.begin() + w::kHeaderSize);
   return p;
 }
+
+// The lobby queue of a connected node whose transport is up without IPX:
+// what it reads is put into the queue by hand.
+class LobbyQueueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    net_node_select(&node_);
+    NetMode = 0;
+    ASSERT_EQ(net_init(), 1);
+    MpConnected = 1;
+  }
+  void TearDown() override {
+    net_shutdown();
+    MpConnected = 0;
+    net_node_select(nullptr);
+  }
+  // Appends a frame as another node would send it.
+  static void arrive(uint8_t kind, const std::vector<uint8_t>& payload) {
+    ByteQueue* q = MpRecvQueue();
+    const uint8_t k = static_cast<uint8_t>(kind * 10);
+    for (uint8_t b : {k, static_cast<uint8_t>(k + 1)}) byteq_put(q, b);
+    for (uint8_t b : payload) byteq_put(q, b);
+    for (uint8_t b : {static_cast<uint8_t>(payload.size()), static_cast<uint8_t>(k + 2), static_cast<uint8_t>(k + 3)})
+      byteq_put(q, b);
+  }
+  NetNode node_;
+};
 
 // A tunnelling server for tests: a free port, quiet, pinging only when asked.
 inline tunnel::Options test_server(int ping_ms = 600000, int expire_ms = 600000) {
