@@ -361,7 +361,9 @@ TEST_F(NetScreensThreads, ChatLinesGoOutWrapAndArriveWhileTheWindowIsOpen) {
   auto type = [&keys](const std::string& s) {
     for (char c : s) keys.push_back({0, c});
   };
-  type("hello\r/memavail\rhello there\r");
+  type("hello\r/memavail\rhello there");
+  for (int i = 0; i < 5; ++i) keys.push_back({});  // a few turns, so the wrap comes before Enter
+  type("\r");
   bool closing = false;
   Every every{2};
   script = [&](int32_t tick) {
