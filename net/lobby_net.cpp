@@ -46,7 +46,9 @@ void mp_pump_network(const MpPumpHandlers& h) {
   if (mp_recv_message(p, kMsgChatLine)) h.print(text_of(p).c_str(), 1);
   if (mp_recv_message(p, kMsgChatNotice)) h.print(text_of(p).c_str(), 0);
   if (mp_recv_message(p, kMsgWhoIsOnline)) mp_send_notice(mp_text::online(h.local_name()), kMsgOnlineReply);
-  if (mp_recv_message(p, kMsgNetgameAbort)) {
+  // Only the players of a game hear its abort (it travels on the game's
+  // socket); one that reaches the lobby is nobody's to act on.
+  if (mp_recv_message(p, kMsgNetgameAbort) && NetGameNumber != 0) {
     h.print(text_of(p).c_str(), 0);
     h.end_game();
   }

@@ -26,6 +26,7 @@ struct MpPumpHandlers {
 };
 // Steps 3 and 4 of the menu pump: poll, then at most one frame of each kind
 // (chat line, notice, who-is-online, abort, serial abort, waiting-for-race).
+// An abort counts only in a game.
 void mp_pump_network(const MpPumpHandlers& h);
 // The serial link's abort routine: the serial link is not part of this system.
 int mp_serial_abort();

@@ -92,9 +92,15 @@ TEST_F(LobbyFrames, ThePumpHandsOutOneFrameOfEachKind) {
   mp_pump_network(h);
   EXPECT_EQ(printed, (P{{"<Bob> one", 1}, {"-- Cy is waiting for you to join the next race.", 0}}));
   printed.clear();
+  arrive_text(20, "-- Zed aborted current netgame.");
+  mp_pump_network(h);
+  EXPECT_EQ(ended, 0) << "in the lobby there is no game to end";
+  EXPECT_TRUE(printed.empty());
+  NetGameNumber = 2;
   arrive_text(20, "-- Bob aborted current netgame.");
   arrive_text(9, "-- serial");
   mp_pump_network(h);
+  NetGameNumber = 0;
   EXPECT_EQ(printed, (P{{"-- Bob aborted current netgame.", 0}, {"-- serial", 0}}));
   EXPECT_EQ(ended, 1);
   printed.clear();
