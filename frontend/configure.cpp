@@ -1,5 +1,6 @@
 #include "frontend/configure.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -7,6 +8,7 @@
 #include "core/config.h"
 #include "core/draw.h"
 #include "core/font.h"
+#include "core/key_names.h"
 #include "core/keyboard.h"
 #include "core/video.h"
 #include "frontend/menu.h"
@@ -26,31 +28,6 @@ constexpr int kKeyEsc = 1, kKeyEnter = 28, kKeyPadEnter = 156, kKeyF1 = 59;
 constexpr int kKeyLeft = 75, kKeyLeftExt = 203, kKeyRight = 77, kKeyRightExt = 205;
 constexpr int kLevelMax = 128;
 constexpr const char* kUnavailable = "UNAVAILABLE ";
-
-struct NamedRun {
-  int first;
-  const char* names[16];
-};
-
-const NamedRun kKeyNames[] = {
-    {1, {"esc", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "minus", "equal", "backspace"}},
-    {15, {"tab", "q", "w", "e", "r", "t", "y", "u", "i", "o", "p", "left bracket", "right bracket", "enter"}},
-    {29, {"left control", "a", "s", "d", "f", "g", "h", "j", "k", "l", "semicolon", "tick", "apostrophe",
-          "left shift", "backslash"}},
-    {44, {"z", "x", "c", "v", "b", "n", "m", "comma", "period", "slash", "right shift", "keypad-star", "left alt",
-          "space", "capslock"}},
-    {59, {"f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10"}},
-    {69, {"numlock", "scrolllock", "keypad-7", "keypad-8", "keypad-9", "keypad-minus", "keypad-4", "keypad-5",
-          "keypad-6", "keypad-plus", "keypad-1", "keypad-2", "keypad-3", "keypad-0", "keypad-del", "sysreq"}},
-    {87, {"f11", "f12"}},
-    {156, {"keypad-enter", "right control"}},
-    {181, {"keypad-slash"}},
-    {183, {"printscr", "right alt"}},
-    {199, {"home", "up arrow", "page up"}},
-    {203, {"left arrow"}},
-    {205, {"right arrow"}},
-    {207, {"end", "down arrow", "page down", "ins", "del"}},
-};
 
 const char* const kGamepadInputNames[kGamepadNames] = {"-",        "left",     "right",    "up",      "down",
                                                         "button 1", "button 2", "button 3", "button 4"};
@@ -83,9 +60,17 @@ void line_text(int i, const char* name, char out[50]) {
 }
 
 void fill_tables() {
-  for (auto& row : KeyNameTable) set_padded(row, kUnavailable);
-  for (const NamedRun& run : kKeyNames)
-    for (int k = 0; k < 16 && run.names[k]; ++k) set_padded(KeyNameTable[run.first + k], run.names[k]);
+  for (int code = 0; code < 256; ++code) {
+    const char* name = pc_key_name(code);
+    if (!name) {
+      set_padded(KeyNameTable[code], kUnavailable);
+      continue;
+    }
+    // Define Keyboard shows the names in lower case.
+    std::string lower = name;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    set_padded(KeyNameTable[code], lower.c_str());
+  }
   for (int i = 0; i < kGamepadNames; ++i) set_padded(GamepadNameTable[i], kGamepadInputNames[i]);
 }
 

@@ -5,6 +5,7 @@
 #include "core/timer.h"
 #include "net/transport.h"
 #include "race/race_buffers.h"
+#include "race/race_net_sync.h"
 #include "race/race_pending.h"
 #include "race/race_sound.h"
 #include "race/race_world.h"

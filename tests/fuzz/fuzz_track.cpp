@@ -4,7 +4,7 @@
 // archive's fatal message or leaves every count and index within its table.
 //
 // Input: byte 0 chooses the track (bits 0-1: "TRX" without a texture block,
-// "TR8", or "TR1" with the large one), a mirrored race (bit 2), a gun on the
+// "TR8", or "TR1" with the large one), a mirrored race (bit 2, the track then turned), a gun on the
 // local car (bit 3) and whether the shared sprites and panel pictures load as
 // well (bits 4-6 all set; they do not depend on the input and cost most of the time).
 // Then patches of 8 bytes: entry, operation, 16-bit offset, 32-bit value.
@@ -30,6 +30,7 @@
 #include "race/race_buffers.h"
 #include "race/race_world.h"
 #include "race/track_load.h"
+#include "race/track_mirror.h"
 
 namespace {
 
@@ -207,6 +208,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     race_init_car_objects();
     check_loaded_track(tf::texture_block_bytes(track.c_str()));
+    if (Race.state.race_mirrored) {
+      // Turned around, whatever the scenery's numbers: every place stays on the track.
+      track_rotate_180();
+      const TrackHeader& t = Race.track;
+      for (const RaceCar& c : Race.cars) check(c.x >= 0 && c.x < t.width && c.y >= 0 && c.y < t.height);
+      for (int i = 0; i < kTrackBonusSlots; ++i)
+        check(below(Race.slots[i].x, t.width) && below(Race.slots[i].y, t.height));
+      for (const Pedestrian& p : Race.peds) check(p.x >= 0 && p.x + 17 <= t.width && p.y >= 0 && p.y + 17 <= t.height);
+      const TrackShadows& s = Race.shadows;
+      for (int i = 0; i < s.point_count; ++i) check(below(s.shadow_x[i], t.width) && below(s.shadow_y[i], t.height));
+    }
   } catch (const Exited&) {
   }
   race_world_clear();

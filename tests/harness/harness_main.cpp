@@ -2,12 +2,24 @@
 // virtual clock, with SDL's dummy drivers, feeding a key script into SDL's
 // event queue at given tick numbers.
 //
-// Usage: vrumm_harness [--real-clock] [SCRIPT_FILE]
+// Usage: vrumm_harness [--real-clock] [--race SPEC] [SCRIPT_FILE]
 // Script lines: "<tick> down <key>", "<tick> up <key>", "<tick> press <key>"
 // (down, then up two ticks later), "<tick> quit", "<tick> delete <file>" (removes
 // a file of the working directory, so a test sees whether the game writes it
-// again). Keys are SDL scancode names ("Escape", "Return", "Down", "A",
-// "Left Ctrl", ...). '#' starts a comment.
+// again), "<tick> snap <file>" (writes the screen as it stands, 320 x 200 or
+// 640 x 480, as a PCX picture with the screen's colours). Keys are SDL scancode
+// names ("Escape", "Return", "Down", "A", "Left Ctrl", ...). '#' starts a comment.
+//
+// With --race the game's menus are skipped: one race runs as the race rig runs
+// it (tests/race_harness; the local car on the autopilot), with the script's
+// keys on top; the harness prints the race's result line and the tick at which
+// the race returned. SPEC is a track with options: "TR1,laps=1,cars=2,mirrored,first"
+// (first: the welcome board of a career's first race). At the end of every race
+// frame with F12 down, the screen is also written raw to "f12-screen-NN.raw":
+// the picture that the race's next screenshot takes. Each board of the race is
+// reported ("harness: board N up / standing / closed at tick T") and written as
+// "board-N.pcx" once all its blocks have arrived; after "<tick> boards <key>"
+// the harness presses that key on every board that has stood for half a second.
 //
 // With --real-clock the game runs on its real clock instead, for measuring:
 // "<tick> measure" starts counting the process's CPU time and the real time
@@ -29,6 +41,10 @@
 #include <vector>
 
 #include "core/clock.h"
+#include "core/pcx.h"
+#include "core/video.h"
+#include "race/race_boards.h"
+#include "race_rig.h"
 #include "core/keyboard.h"
 #include "core/startup.h"
 #include "core/timer.h"
@@ -37,13 +53,22 @@ namespace {
 
 struct ScriptEvent {
   int tick;
-  enum Kind { Down, Up, Quit, Delete, Measure, Report } kind;
+  enum Kind { Down, Up, Quit, Delete, Measure, Report, Snap, Boards } kind;
   SDL_Scancode key;
   std::string file;
 };
 
 std::vector<ScriptEvent> g_events;
 size_t g_next = 0;
+SDL_Scancode g_board_key = SDL_SCANCODE_UNKNOWN;  // pressed on every board that stands (race mode)
+
+void push_key(SDL_Scancode key, bool down) {
+  SDL_Event ev{};
+  ev.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  ev.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  ev.key.keysym.scancode = key;
+  SDL_PushEvent(&ev);
+}
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -103,12 +128,25 @@ void measure_report() {
   timer_clear_callback();
 }
 
+void snap(const std::string& file) {
+  if (vid_mode() == 1) pcx_write_picture(file.c_str(), ScreenBuffer320, 320, 200, 320);
+  if (vid_mode() == 2) pcx_write_picture(file.c_str(), ScreenBuffer640, 640, 480, 640);
+}
+
 void push_due_events() {
   int32_t now = timer_counter();
   while (g_next < g_events.size() && g_events[g_next].tick <= now) {
     const ScriptEvent& e = g_events[g_next++];
     if (e.kind == ScriptEvent::Delete) {
       std::remove(e.file.c_str());
+      continue;
+    }
+    if (e.kind == ScriptEvent::Snap) {
+      snap(e.file);
+      continue;
+    }
+    if (e.kind == ScriptEvent::Boards) {
+      g_board_key = e.key;
       continue;
     }
     if (e.kind == ScriptEvent::Measure) {
@@ -120,14 +158,12 @@ void push_due_events() {
       measure_report();
       continue;
     }
-    SDL_Event ev{};
-    if (e.kind == ScriptEvent::Quit) {
-      ev.type = SDL_QUIT;
-    } else {
-      ev.type = e.kind == ScriptEvent::Down ? SDL_KEYDOWN : SDL_KEYUP;
-      ev.key.state = e.kind == ScriptEvent::Down ? SDL_PRESSED : SDL_RELEASED;
-      ev.key.keysym.scancode = e.key;
+    if (e.kind != ScriptEvent::Quit) {
+      push_key(e.key, e.kind == ScriptEvent::Down);
+      continue;
     }
+    SDL_Event ev{};
+    ev.type = SDL_QUIT;
     SDL_PushEvent(&ev);
   }
 }
@@ -149,8 +185,8 @@ bool load_script(const char* path) {
       g_events.push_back({tick, kind, SDL_SCANCODE_UNKNOWN, {}});
       continue;
     }
-    if (verb == "delete") {
-      g_events.push_back({tick, ScriptEvent::Delete, SDL_SCANCODE_UNKNOWN, key});
+    if (verb == "delete" || verb == "snap") {
+      g_events.push_back({tick, verb == "delete" ? ScriptEvent::Delete : ScriptEvent::Snap, SDL_SCANCODE_UNKNOWN, key});
       continue;
     }
     SDL_Scancode sc = SDL_GetScancodeFromName(key.c_str());
@@ -158,6 +194,7 @@ bool load_script(const char* path) {
       std::fprintf(stderr, "harness: unknown key '%s'\n", key.c_str());
       return false;
     }
+    if (verb == "boards") g_events.push_back({tick, ScriptEvent::Boards, sc, {}});
     if (verb == "down" || verb == "press") g_events.push_back({tick, ScriptEvent::Down, sc, {}});
     if (verb == "up") g_events.push_back({tick, ScriptEvent::Up, sc, {}});
     if (verb == "press") g_events.push_back({tick + 2, ScriptEvent::Up, sc, {}});
@@ -167,6 +204,86 @@ bool load_script(const char* path) {
   return true;
 }
 
+// The race of --race: "TRn" and options separated by commas.
+bool parse_race(const std::string& text, race_rig::RaceSpec& spec) {
+  std::stringstream in(text);
+  std::string item;
+  if (!std::getline(in, spec.track, ',') || spec.track.empty()) return false;
+  spec.name = "race";
+  while (std::getline(in, item, ',')) {
+    if (item == "mirrored") spec.mirrored = true;
+    else if (item == "first") spec.first_race = true;
+    else if (item.rfind("laps=", 0) == 0) spec.laps = std::atoi(item.c_str() + 5);
+    else if (item.rfind("cars=", 0) == 0) spec.cars = std::atoi(item.c_str() + 5);
+    else return false;
+  }
+  return spec.cars >= 1 && spec.cars <= 4 && spec.laps >= 1;
+}
+
+int g_f12_pictures = 0;
+
+// The screen as the next F12 screenshot will take it.
+void after_race_frame() {
+  if (!KeyState[88]) return;
+  char name[32];
+  std::snprintf(name, sizeof name, "f12-screen-%02d.raw", g_f12_pictures++);
+  if (FILE* f = std::fopen(name, "wb")) {
+    std::fwrite(ScreenBuffer320, 1, sizeof ScreenBuffer320, f);
+    std::fclose(f);
+  }
+}
+
+// The boards of the race as the pumps inside them see them.
+struct BoardWatch {
+  int count = 0;
+  bool up = false, standing = false;
+  int32_t stood_at = 0;
+  bool pressed = false, snapped = false;
+} g_boards;
+constexpr int32_t kBoardAnswerTicks = 35;
+
+void race_pump() {
+  push_due_events();
+  BoardWatch& w = g_boards;
+  const bool up = Board.composed != nullptr;
+  if (up && !w.up) std::printf("harness: board %d up at tick %d\n", w.count, timer_counter());
+  if (up && !w.standing && Board.arrived == board::kBlocks) {
+    std::printf("harness: board %d standing at tick %d\n", w.count, timer_counter());
+    w.standing = true;
+    w.stood_at = timer_counter();
+  }
+  // The screen shows a board frame one tick after it was composed.
+  if (w.standing && !w.snapped && timer_counter() - w.stood_at >= 2) {
+    snap("board-" + std::to_string(w.count) + ".pcx");
+    w.snapped = true;
+  }
+  if (w.standing && !w.pressed && g_board_key != SDL_SCANCODE_UNKNOWN &&
+      timer_counter() - w.stood_at >= kBoardAnswerTicks) {
+    push_key(g_board_key, true);  // released as the board closes
+    w.pressed = true;
+  }
+  if (!up && w.up) {
+    std::printf("harness: board %d closed at tick %d\n", w.count++, timer_counter());
+    if (w.pressed) push_key(g_board_key, false);
+    w.standing = w.pressed = w.snapped = false;
+  }
+  w.up = up;
+}
+
+int run_race(const race_rig::RaceSpec& spec) {
+  race_rig::Options options;
+  options.sound = true;
+  options.close_boards = false;  // the script presses the keys
+  options.extra_pump = race_pump;
+  options.extra_after_frame = after_race_frame;
+  race_rig::start(options);
+  const race_rig::RaceResult r = race_rig::run(spec, options);
+  std::printf("%s\nharness: race returned at tick %d\n", r.line(spec.name).c_str(), timer_counter());
+  std::fflush(stdout);
+  race_rig::stop();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -174,7 +291,15 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   bool real_clock = argc > 1 && std::string(argv[1]) == "--real-clock";
   if (real_clock) --argc, ++argv;
+  race_rig::RaceSpec race;
+  bool race_mode = false;
+  if (argc > 2 && std::string(argv[1]) == "--race") {
+    if (!parse_race(argv[2], race)) return 2;
+    race_mode = true;
+    argc -= 2, argv += 2;
+  }
   if (argc > 1 && !load_script(argv[1])) return 2;
+  if (race_mode) return run_race(race);
   static VirtualClock clock(1000, 1);
   if (!real_clock) clock_set_source(&clock);
   sys_set_pump_hook(push_due_events);

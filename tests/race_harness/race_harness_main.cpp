@@ -4,6 +4,7 @@
 // Usage: vrumm_race_harness [options]
 //   --track TRn  --laps N  --cars N  --local N  --seed N  --weapons
 //   --still               the local car stands still
+//   --mirrored            the mirrored track
 //   --tape FILE           the local car's control bytes, one per sample
 //   --record FILE         writes the local car's sampled control bytes
 //   --sound               opens the audio device (SDL's dummy driver)
@@ -33,7 +34,7 @@ std::vector<int> parse_frames(const std::string& list) {
 
 int usage() {
   std::fprintf(stderr, "usage: vrumm_race_harness [--track TRn] [--laps N] [--cars N] [--local N] [--seed N] "
-                       "[--weapons] [--still] [--tape FILE] [--record FILE] [--sound] [--pcx F,..] "
+                       "[--weapons] [--still] [--mirrored] [--tape FILE] [--record FILE] [--sound] [--pcx F,..] "
                        "[--pcx-prefix P] [--goldens] [--write-goldens FILE]\n");
   return 2;
 }
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     else if (a == "--seed") spec.seed = static_cast<uint32_t>(std::strtoul(value().c_str(), nullptr, 10));
     else if (a == "--weapons") spec.weapons = true;
     else if (a == "--still") spec.local = race_rig::LocalDriver::StandStill;
+    else if (a == "--mirrored") spec.mirrored = true;
     else if (a == "--tape") {
       std::ifstream in(value(), std::ios::binary);
       if (!in) return usage();

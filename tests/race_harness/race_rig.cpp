@@ -16,6 +16,7 @@
 #include "core/pcx.h"
 #include "core/timer.h"
 #include "core/video.h"
+#include "race/race_boards.h"
 #include "race/race_buffers.h"
 #include "race/race_controls.h"
 #include "race/race_loop.h"
@@ -60,6 +61,8 @@ struct Run {
 } g_run;
 
 constexpr uint32_t kClockStart = 1000;
+constexpr int kEnterKey = 28;
+Options g_options;
 VirtualClock* g_clock = nullptr;
 
 // The keys that make the sampler produce these control bits.
@@ -121,7 +124,10 @@ int32_t local_controls() {
 
 // Before each pump of SDL events: the local car's keys for its next sample.
 void pump_hook() {
+  if (g_options.extra_pump) g_options.extra_pump();
   if (!g_run.spec || Race.state.car_count == 0) return;
+  // A board waits for Enter: held while one is up, so races run on to their end.
+  if (g_run.options->close_boards) KeyState[kEnterKey] = Board.composed ? 1 : 0;
   const RaceState& s = Race.state;
   RaceCar& local = Race.cars[s.local_car];
   auto& recorded = g_run.result.local_samples;
@@ -154,6 +160,7 @@ void after_frame() {
   const auto& frames = g_run.options->pcx_frames;
   if (std::find(frames.begin(), frames.end(), Race.state.frame_count) != frames.end())
     write_frame_picture(Race.state.frame_count);
+  if (g_run.options->extra_after_frame) g_run.options->extra_after_frame();
 }
 
 void before_teardown() {
@@ -185,6 +192,8 @@ void fill_entries(const RaceSpec& spec) {
   std::memset(&RaceSetupIn, 0, sizeof RaceSetupIn);
   std::snprintf(RaceSetupIn.track_name, sizeof RaceSetupIn.track_name, "%s", spec.track.c_str());
   RaceSetupIn.laps = spec.laps;
+  RaceSetupIn.first_race = spec.first_race ? 1 : 0;
+  RaceEntries[0].mirrored = spec.mirrored ? 1 : 0;
   std::memset(&RaceTimesIo, 0, sizeof RaceTimesIo);
   CareerEventFlags.lapped = 0;
 }
@@ -205,6 +214,7 @@ std::string RaceResult::line(const std::string& name) const {
 }
 
 void start(const Options& options) {
+  g_options = options;
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   static VirtualClock clock(kClockStart, 1);
@@ -225,6 +235,7 @@ void start(const Options& options) {
 }
 
 void stop() {
+  g_options = Options{};
   sys_set_pump_hook(nullptr);
   race_set_hooks(nullptr);
   snd_close();
@@ -313,6 +324,15 @@ std::vector<RaceSpec> golden_races() {
   third.local_car = 2;
   third.seed = 11;
   races.push_back(third);
+  for (int t = 0; t <= 9; ++t) {
+    RaceSpec s;
+    s.track = "TR" + std::to_string(t);
+    s.name = s.track + "-mirrored";
+    s.mirrored = true;
+    s.weapons = true;
+    s.seed = 200 + t;
+    races.push_back(s);
+  }
   return races;
 }
 

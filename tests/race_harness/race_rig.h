@@ -25,6 +25,8 @@ struct RaceSpec {
   LocalDriver local = LocalDriver::Computer;
   std::vector<uint8_t> tape;  // one control byte per sample (Tape)
   uint32_t seed = 1;
+  bool mirrored = false;    // the track turned by 180 degrees
+  bool first_race = false;  // the welcome board on the first frame
 };
 
 struct EntryResult {
@@ -50,6 +52,9 @@ struct Options {
   bool sound = false;                // open the audio device (dummy driver)
   std::vector<int> pcx_frames;       // frame numbers (1-based) to write
   std::string pcx_prefix = "race";   // files "<prefix>-<frame>.pcx" in the working directory
+  bool close_boards = true;          // Enter is held while a board is up
+  void (*extra_pump)() = nullptr;    // also run at every event pump (a key script)
+  void (*extra_after_frame)() = nullptr;
 };
 
 // Once per process: SDL on the dummy drivers, the heap, the window, the timer
@@ -71,7 +76,7 @@ RaceResult finish_race();
 
 // The golden races the tests compare: every track for two laps with four
 // cars and weapons on, one without weapons, one where the local car stands
-// still, one where it is not car 0.
+// still, one where it is not car 0, and every track mirrored.
 std::vector<RaceSpec> golden_races();
 
 }  // namespace race_rig

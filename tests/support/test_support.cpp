@@ -203,5 +203,6 @@ PcxPicture read_pcx(const fs::path& path) {
       p.pixels.push_back(b);
     }
   }
+  if (d[d.size() - 769] == 12) p.palette.assign(d.end() - 768, d.end());
   return p;
 }

@@ -103,6 +103,7 @@ std::vector<uint8_t> read_file(const std::filesystem::path& path);
 struct PcxPicture {
   int width = 0, height = 0;
   std::vector<uint8_t> pixels;
+  std::vector<uint8_t> palette;  // 256 x r, g, b (8 bits each) after the marker byte 12
 };
 PcxPicture read_pcx(const std::filesystem::path& path);
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/clock.h"
 #include "core/config.h"
 #include "core/keyboard.h"
 #include "net/transport.h"
@@ -173,7 +174,21 @@ TEST_F(RaceLoopTest, StartLightsGiveGoAfterStep190) {
   EXPECT_EQ(race_back_row(0)[336 + 2], 77);
 }
 
+// The boards wait for a key: a virtual clock, and Enter down at every pump.
+struct AnsweredBoards {
+  VirtualClock clock{1000, 1};
+  AnsweredBoards() {
+    clock_set_source(&clock);
+    sys_set_pump_hook([] { KeyState[28] = 1; });
+  }
+  ~AnsweredBoards() {
+    sys_set_pump_hook(nullptr);
+    clock_set_source(nullptr);
+  }
+};
+
 TEST_F(RaceLoopTest, EndCounterRisesOnceTheRaceIsDecided) {
+  AnsweredBoards boards;
   RaceState& s = Race.state;
   s.local_car = 0;
   tick_counter_set(5, 1);
@@ -213,6 +228,7 @@ TEST_F(RaceLoopTest, EnginePitchFollowsSpeedAndIdlesWithoutTopSpeed) {
 
 TEST_F(RaceLoopTest, PanelSlidesWithTheFrameDelta) {
   RaceView& v = Race.view;
+  Race.state.frame_count = 1;  // past the first frame and its intro
   Race.state.frame_delta = 3;
   raceopt_off(raceopt::kSidePanel);
   race_frame_after();
@@ -260,6 +276,7 @@ TEST_F(RaceLoopTest, OptionKeys) {
 }
 
 TEST_F(RaceLoopTest, NetworkRaceIgnoresEscBeforeStep201) {
+  AnsweredBoards boards;
   RaceState& s = Race.state;
   MpConnected = 1;
   s.net_active = 7;

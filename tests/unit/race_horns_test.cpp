@@ -1,0 +1,113 @@
+// Horns: the brake-and-mine pair is taken out of a car's controls and starts
+// or stops that car's horn on its own slot, louder the nearer the car.
+#include <gtest/gtest.h>
+
+#include "race/horns.h"
+#include "race_rig.h"
+#include "sound_rig.h"
+
+namespace {
+
+class Horns : public race_rig::RaceWorldTest {
+ protected:
+  void SetUp() override {
+    RaceWorldTest::SetUp();
+    make_world(2000, 2000, 4);
+    rig_.load(&music_, &bank_, 14);
+    for (int i = 0; i < 4; ++i) {
+      // Probe each horn slot for its mixer channel.
+      channel_[i] = snd_play_effect(11 + i, 1, 0, 0x10000, 0x10000, 0x8000);
+      ASSERT_GT(channel_[i], 0);
+      snd_effect_stop(11 + i);
+    }
+    tick_counter_set(1, 191);
+    tick_counter_set(5, 3);
+    Race.state.local_car = 1;
+    for (int i = 0; i < 4; ++i) {
+      Race.cars[i].x = Race.cars[i].y = 500;
+      Race.params[i].model = 3;
+    }
+  }
+  // The sample sounding on car i's horn slot (kNoEffectSample: none).
+  uint16_t horn(int car) const { return EffectSlotSample[channel_[car]]; }
+  uint32_t volume(int car) const { return MixerChannels[channel_[car]].volume; }
+  uint32_t pitch(int car) const { return MixerChannels[channel_[car]].pitch; }
+  void frame(int car, std::initializer_list<int32_t> controls) {
+    int k = 0;
+    for (int32_t c : controls) Race.cars[car].controls[k++] = c;
+    race_update_horns();
+  }
+
+  sound_rig::Rig rig_;
+  s3m_format::Module music_ = sound_rig::basic_module(8, 1, 2);
+  xm_format::Module bank_ = sound_rig::basic_bank(40);
+  int channel_[4] = {};
+};
+
+TEST_F(Horns, ThePairLeavesTheControlsAndEachCarSoundsItsOwnHorn) {
+  Race.params[0].model = 1;  // the small horn
+  Race.params[2].model = 2;
+  frame(0, {0x42 | 0x01, 0x03, 0x42});
+  EXPECT_EQ(Race.cars[0].controls[0], 0x01) << "the other bits stay";
+  EXPECT_EQ(Race.cars[0].controls[1], 0x03) << "brake alone is no horn";
+  EXPECT_EQ(Race.cars[0].controls[2], 0);
+  EXPECT_EQ(horn(0), 33);
+  frame(2, {0, 0, 0x42});
+  EXPECT_EQ(horn(2), 34);
+  EXPECT_NE(pitch(0), pitch(2)) << "told apart by pitch";
+  EXPECT_EQ(horn(1), kNoEffectSample);
+  EXPECT_EQ(horn(3), kNoEffectSample);
+}
+
+TEST_F(Horns, HeldItSoundsOnReleasedItStopsAtTheNextFrame) {
+  frame(1, {0x42, 0, 0});
+  EXPECT_EQ(horn(1), 34);
+  EXPECT_EQ(Race.cars[1].horn_on, 1);
+  Race.cars[1].x = 900;  // the local car: always at full volume
+  frame(1, {0, 0x42, 0});
+  EXPECT_EQ(horn(1), 34);
+  frame(1, {0, 0, 0});
+  EXPECT_EQ(horn(1), kNoEffectSample);
+  EXPECT_EQ(Race.cars[1].horn_on, 0);
+}
+
+TEST_F(Horns, OtherCarsFallOffWithDistanceAndFarOnesStaySilentUntilPressedAgain) {
+  // 300 pixels away: 0x9500 - 88 x 300.
+  Race.cars[3].x = 500 + 180;
+  Race.cars[3].y = 500 + 240;
+  frame(3, {0x42});
+  ASSERT_EQ(horn(3), 34);
+  const uint32_t near = volume(3);
+  EXPECT_GT(near, 0u);
+  frame(3, {0});
+  Race.cars[3].x = 500 + 300;
+  Race.cars[3].y = 500 + 400;  // 500 pixels: out of earshot
+  frame(3, {0x42});
+  EXPECT_EQ(horn(3), kNoEffectSample);
+  EXPECT_EQ(Race.cars[3].horn_on, 1);
+  Race.cars[3].x = Race.cars[3].y = 500;
+  frame(3, {0x42});
+  EXPECT_EQ(horn(3), kNoEffectSample) << "still held: nothing starts";
+  frame(3, {0});
+  frame(3, {0x42});
+  EXPECT_EQ(horn(3), 34);
+  EXPECT_GT(volume(3), near) << "nearer is louder";
+}
+
+TEST_F(Horns, NothingBeforeTheCarsMoveAndNothingForAFinishedCar) {
+  tick_counter_set(1, 190);
+  frame(0, {0x42});
+  EXPECT_EQ(Race.cars[0].controls[0], 0x42) << "the pair stays before step 191";
+  EXPECT_EQ(horn(0), kNoEffectSample);
+  tick_counter_set(1, 191);
+  frame(0, {0x42});
+  EXPECT_EQ(horn(0), 34);
+  Race.cars[0].finished = 1;
+  frame(0, {0x42});
+  EXPECT_EQ(horn(0), kNoEffectSample);
+  EXPECT_EQ(Race.cars[0].controls[0], 0) << "the pair is still taken out";
+  frame(0, {0x42});
+  EXPECT_EQ(horn(0), kNoEffectSample);
+}
+
+}  // namespace
