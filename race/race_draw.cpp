@@ -10,7 +10,6 @@
 #include "race/pedestrians.h"
 #include "race/pickups.h"
 #include "race/race_camera.h"
-#include "race/race_pending.h"
 #include "race/race_world.h"
 #include "race/scenery.h"
 #include "race/start_lights.h"

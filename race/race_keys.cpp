@@ -8,7 +8,6 @@
 #include "race/race_cheats.h"
 #include "race/race_controls.h"
 #include "race/race_info.h"
-#include "race/race_pending.h"
 #include "race/race_progress.h"
 #include "race/race_sound.h"
 #include "race/race_world.h"

@@ -27,7 +27,7 @@
 #include "race/race_draw.h"
 #include "race/race_fades.h"
 #include "race/race_keys.h"
-#include "race/race_pending.h"
+#include "race/race_net.h"
 #include "race/race_progress.h"
 #include "race/race_sound.h"
 #include "race/race_transitions.h"
@@ -215,9 +215,11 @@ void race_frame_simulate() {
     }
   }
   if (networked && s.net_active) net_race_receive();
-  // The frame's samples, oldest first: the newest is the last step's.
+  // The frame's samples, oldest first: the newest is the last step's. They end
+  // where the frame began: samples taken while the receive step waits belong
+  // to the next frame, as the bytes sent for them do on every other node.
   const int n = std::clamp(tick_counter_get(kCounterStepsLeft), 0, kStepControls);
-  for (int k = 0; k < n; ++k) local.controls[k] = local.input_ring[(local.ring_write - n + k + kStepControls) % kStepControls];
+  for (int k = 0; k < n; ++k) local.controls[k] = local.input_ring[(local.ring_read - n + k + kStepControls) % kStepControls];
   race_update_horns();
   pickup_spawn_update();
   while (tick_counter_get(kCounterStepsLeft) > 0) race_simulate_step();

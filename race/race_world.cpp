@@ -10,7 +10,6 @@
 #include "race/pedestrians.h"
 #include "race/pickups.h"
 #include "race/race_buffers.h"
-#include "race/race_pending.h"
 #include "race/race_physics.h"
 #include "race/race_sound.h"
 #include "race/weapons.h"

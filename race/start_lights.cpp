@@ -5,8 +5,8 @@
 #include "core/timer.h"
 #include "net/transport.h"
 #include "race/race_buffers.h"
+#include "race/race_net.h"
 #include "race/race_net_sync.h"
-#include "race/race_pending.h"
 #include "race/race_sound.h"
 #include "race/race_world.h"
 
@@ -34,8 +34,9 @@ void draw_lights(int frame, int32_t offset) {
 void give_go() {
   RaceState& s = Race.state;
   if (race_is_networked()) {
+    // The barrier empties the queues as it starts; the queues are not emptied
+    // after it, as a player that left it first is streaming already.
     race_net_start_barrier(1);
-    mp_reset_queues();
     s.net_active = 1;
   }
   s.send_clock = 0;

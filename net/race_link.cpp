@@ -1,0 +1,142 @@
+#include "net/race_link.h"
+
+#include <cstring>
+
+#include "core/clock.h"
+#include "net/node.h"
+#include "net/transport.h"
+
+namespace {
+
+constexpr uint32_t kStepPauseMs = 2;
+
+// Steps the barrier every 2 ms until it is passed or limit_ms have gone by.
+bool meet(uint8_t tag, int wanted, const uint8_t* payload, int c, uint32_t limit_ms) {
+  net_reset_nodes();
+  const uint32_t start = sys_ticks();
+  for (;;) {
+    net_delay_ms(kStepPauseMs);
+    if (net_sync_nodes_ex(tag, wanted, payload, c) == 255) return true;
+    if (sys_ticks() - start > limit_ms) return false;
+  }
+}
+
+bool is_permutation(const uint8_t order[4]) {
+  bool seen[kMaxPlayers] = {};
+  for (int j = 0; j < kMaxPlayers; ++j) {
+    if (order[j] >= kMaxPlayers || seen[order[j]]) return false;
+    seen[order[j]] = true;
+  }
+  return true;
+}
+
+void empty(ByteQueue* q) {
+  if (q) byteq_reset(q);
+}
+
+constexpr int kCloser = 0;
+constexpr int kClosingCopies = 3;
+constexpr unsigned kRecordBytes = 8;
+constexpr unsigned kAddressRecordBytes = kRecordBytes + sizeof(IpxInternetAddress);
+
+// A barrier record without payload, sent at once.
+void send_record(NetNode& n, uint8_t start, uint8_t tag, int count) {
+  byteq_put(n.send_queue, start);
+  byteq_put(n.send_queue, tag);
+  byteq_put(n.send_queue, static_cast<uint8_t>(count));
+  for (int i = 0; i < 4; ++i) byteq_put(n.send_queue, static_cast<uint8_t>(static_cast<uint32_t>(n.net.own_id) >> (8 * i)));
+  byteq_put(n.send_queue, 255);
+  net_flush_send();
+}
+
+// Takes the barrier records at the head of a player's queue and stops at
+// its first control byte: that player has left the barrier, and from there
+// on its queue holds the race. Late records of the address swap, which
+// carry an address, are passed over whole. Returns true at a closing record.
+bool read_records(ByteQueue* q, uint8_t tag, bool& seen, uint8_t& reported) {
+  while (q && !byteq_is_empty(q)) {
+    const uint8_t b = byteq_peek(q, 0);
+    if (b < 0x80) return false;
+    if (b != kSyncOffer && b != kSyncDone) {
+      byteq_skip(q, 1);
+      continue;
+    }
+    unsigned size = 0;
+    for (unsigned s : {kRecordBytes, kAddressRecordBytes})
+      if (!size && byteq_count(q) >= s && byteq_peek(q, s - 1) == 255) size = s;
+    if (!size && byteq_count(q) < kAddressRecordBytes) return false;  // the rest comes with the next packet
+    if (!size) {
+      byteq_skip(q, 1);
+      continue;
+    }
+    const bool mine = size == kRecordBytes && byteq_peek(q, 1) == tag;
+    if (mine && b == kSyncOffer) {
+      seen = true;
+      reported = byteq_peek(q, 2);
+    }
+    byteq_skip(q, size);
+    if (mine && b == kSyncDone) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int net_race_exchange(int wanted, const uint8_t slot_order[4], uint32_t limit_ms) {
+  NetNode& n = net_node();
+  if (!n.net.up || !n.io) return -1;
+  std::memset(n.peers, 0, sizeof n.peers);
+  empty(n.recv_queue);
+  static const uint8_t kIdentity[kMaxPlayers] = {0, 1, 2, 3};
+  const uint8_t* order = slot_order && is_permutation(slot_order) ? slot_order : kIdentity;
+  uint8_t* buffers[kMaxPlayers];
+  for (int j = 0; j < kMaxPlayers; ++j) buffers[j] = reinterpret_cast<uint8_t*>(&n.peers[order[j]]);
+
+  uint8_t own[sizeof(IpxInternetAddress)];
+  std::memcpy(own, &n.io->own_address, sizeof own);
+  if (!meet(kRaceStartTag, wanted, own, sizeof own, limit_ms)) return -1;
+  const int position = net_order_nodes(sizeof own, buffers);
+  empty(n.recv_queue);
+  for (ByteQueue* q : n.player_queue) empty(q);
+  return order[position];
+}
+
+int net_race_barrier(uint8_t tag, int wanted, int own_slot, uint32_t limit_ms) {
+  NetNode& n = net_node();
+  if (!n.net.up) return 0;
+  wanted = wanted < 1 ? 1 : wanted > kMaxPlayers ? kMaxPlayers : wanted;
+  // Nothing streams before every player is here: what the queues hold is stale.
+  net_poll_players();
+  empty(n.send_queue);
+  empty(n.recv_queue);
+  for (ByteQueue* q : n.player_queue) empty(q);
+
+  bool seen[kMaxPlayers] = {}, closed = false;
+  uint8_t reported[kMaxPlayers] = {};
+  const uint32_t start = sys_ticks();
+  for (;;) {
+    net_delay_ms(kStepPauseMs);
+    int known = 1;
+    for (int p = 0; p < wanted; ++p) known += p != own_slot && seen[p];
+    send_record(n, kSyncOffer, tag, known);
+    net_poll_players();
+    for (int p = 0; p < wanted; ++p)
+      if (p != own_slot && read_records(n.player_queue[p], tag, seen[p], reported[p])) closed = closed || p == kCloser;
+    if (own_slot == kCloser) {
+      bool all = true;
+      for (int p = 0; p < wanted; ++p) all = all && (p == own_slot || (seen[p] && reported[p] == wanted));
+      if (all) {
+        // More than one closing record, a little apart: one lost datagram
+        // must not leave a player at the lights.
+        for (int k = 0; k < kClosingCopies; ++k) {
+          if (k > 0) net_delay_ms(kStepPauseMs);
+          send_record(n, kSyncDone, tag, wanted);
+        }
+        return 1;
+      }
+    } else if (closed) {
+      return 1;
+    }
+    if (sys_ticks() - start > limit_ms) return 0;
+  }
+}

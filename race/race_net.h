@@ -1,0 +1,38 @@
+// A network race's steps in the race: the addresses swapped at the second
+// light and the barrier at GO, the receive step that drives each remote car
+// from its player's control bytes and corrects it from that player's state
+// message, and the state send. Every car is a player: each node simulates
+// every car, the remote ones from the same bytes their own node uses.
+#pragma once
+#include <cstdint>
+
+#include "net/race_stream.h"
+#include "race/race_types.h"
+
+// The start lights' two meetings (network mode 2). A meeting that does not
+// come about within the limit ends the race as a lost connection.
+void race_net_exchange_start();
+void race_net_start_barrier(int tag);
+
+// Once per frame while the streams run: before the simulation steps, the
+// remote cars' controls and states; after them, the local car's state.
+void net_race_receive();
+void net_race_send_state();
+
+// The state message of a car as it stands.
+RaceStateMessage race_state_of(int car, const RaceCar& c, const RaceCarParams& p);
+
+// Where the values of a state message must lie before a car takes them: on
+// the track, within the race's laps and the lap's checkpoints.
+struct StateBounds {
+  int32_t width = 0, height = 0;  // the track; 0 leaves positions as they come
+  int32_t laps = 0;
+  int32_t checkpoints = 0;
+};
+// Sets a car to the values of a state message of its own player.
+void race_state_correct(const RaceStateMessage& m, int car, const StateBounds& bounds, RaceCar& c, RaceCarParams& p);
+
+// Part of the receive step: the bytes of a state message from car `car`'s
+// queue applied to that car. A message that does not decode, or that names
+// another car, is dropped.
+void race_net_apply_state(int car, const uint8_t bytes[race_stream::kStateBytes]);
