@@ -10,12 +10,14 @@ namespace {
 
 constexpr uint32_t kStepPauseMs = 2;
 
-// Steps the barrier every 2 ms until it is passed or limit_ms have gone by.
-bool meet(uint8_t tag, int wanted, const uint8_t* payload, int c, uint32_t limit_ms) {
+void step_pause() { net_delay_ms(kStepPauseMs); }
+
+// Steps the barrier, pausing between steps, until it is passed or limit_ms have gone by.
+bool meet(uint8_t tag, int wanted, const uint8_t* payload, int c, uint32_t limit_ms, void (*pause)() = step_pause) {
   net_reset_nodes();
   const uint32_t start = sys_ticks();
   for (;;) {
-    net_delay_ms(kStepPauseMs);
+    pause();
     if (net_sync_nodes_ex(tag, wanted, payload, c) == 255) return true;
     if (sys_ticks() - start > limit_ms) return false;
   }
@@ -99,6 +101,16 @@ int net_race_exchange(int wanted, const uint8_t slot_order[4], uint32_t limit_ms
   empty(n.recv_queue);
   for (ByteQueue* q : n.player_queue) empty(q);
   return order[position];
+}
+
+int net_race_share(uint8_t tag, int wanted, const uint8_t* payload, int c, uint8_t* const rows[4], uint32_t limit_ms,
+                   void (*pause)()) {
+  NetNode& n = net_node();
+  if (!n.net.up || c < 0 || c > kSyncMaxPayload) return -1;
+  if (!meet(tag, wanted, payload, c, limit_ms, pause ? pause : step_pause)) return -1;
+  const int own = net_order_nodes(c, rows);
+  if (rows[own]) std::memcpy(rows[own], payload, static_cast<size_t>(c));
+  return own;
 }
 
 int net_race_barrier(uint8_t tag, int wanted, int own_slot, uint32_t limit_ms) {

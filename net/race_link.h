@@ -8,8 +8,9 @@
 
 // As long as a race waits for a silent player: 700 ticks at 70 a second.
 inline constexpr uint32_t kRaceMeetLimitMs = 10000;
-// The tag of the address swap and of the barrier at GO.
+// The tag of the address swap and of the barrier at GO, and of the results.
 inline constexpr uint8_t kRaceStartTag = 1;
+inline constexpr uint8_t kRaceResultsTag = 3;
 
 // Swaps addresses with the race's other `wanted` nodes and empties the
 // receive and player queues. The address of the node at position j of the
@@ -17,6 +18,13 @@ inline constexpr uint8_t kRaceStartTag = 1;
 // when slot_order is not a permutation of 0..3). Returns the own slot, or -1
 // when not every node came within limit_ms.
 int net_race_exchange(int wanted, const uint8_t slot_order[4], uint32_t limit_ms);
+
+// The race's results as each node saw them, swapped once the race is over:
+// `c` bytes of every node, which land in rows[j] for the node in slot j, the
+// own ones too. `pause` runs between the barrier's steps (null: a 2 ms pause).
+// Returns the own slot, or -1 when not every node came within limit_ms.
+int net_race_share(uint8_t tag, int wanted, const uint8_t* payload, int c, uint8_t* const rows[4], uint32_t limit_ms,
+                   void (*pause)());
 
 // The barrier at GO, of the `wanted` players whose addresses the exchange
 // swapped, run over their player queues: a player that has left it streams

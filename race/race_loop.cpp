@@ -291,6 +291,7 @@ void race_teardown() {
   snd_music_stop();
   snd_unload();
   race_store_results();
+  if (race_is_networked()) race_net_share_results();
   race_free_buffers();
   KeyState[race_key::kEsc] = 0;
 }

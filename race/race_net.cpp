@@ -21,6 +21,12 @@ constexpr int kCounterSamples = 2, kCounterClock = 3, kCounterStepsLeft = 5;
 // each frame this much until the silence limit ends the race.
 constexpr int32_t kFrameWaitTicks = 2;
 
+// How long the end of a race waits for the others to come to it: a player
+// may still be reading the race-over board.
+constexpr uint32_t kResultsLimitMs = 60000;
+// Each car's place, damage and money units (two bytes) as a node saw them.
+constexpr int kResultBytes = 4;
+
 // The race clock when a byte of each car's queue was last seen.
 int32_t g_last_heard[kRaceCars] = {};
 
@@ -41,6 +47,19 @@ uint16_t wire_position(float v) { return static_cast<uint16_t>(std::clamp(std::t
 float on_track(uint16_t v, int32_t size) {
   const int32_t top = size > 0 ? size - 1 : 65535;
   return static_cast<float>(std::min<int32_t>(v, top));
+}
+
+// Between the steps of the results' barrier: the window stays alive.
+void results_pause() { timer_poll(); }
+
+bool places_are_an_order(const uint8_t* row, int cars) {
+  bool seen[kRaceCars + 1] = {};
+  for (int i = 0; i < cars; ++i) {
+    const uint8_t place = row[i * kResultBytes];
+    if (place < 1 || place > cars || seen[place]) return false;
+    seen[place] = true;
+  }
+  return true;
 }
 
 StateBounds race_bounds() {
@@ -152,4 +171,37 @@ void net_race_send_state() {
   // A sample the send held off is taken now, so that no tick goes without its byte.
   if (s.sampler_runs != runs) race_sample_controls();
   s.send_clock = tick_counter_get(kCounterClock) + 1;
+}
+
+void race_net_share_results() {
+  const RaceState& s = Race.state;
+  if (RaceEntries[0].perf_row == -1) return;  // a lost connection: nobody to agree with
+  const int cars = std::clamp(s.car_count, 1, kRaceCars);
+  uint8_t mine[kRaceCars * kResultBytes] = {};
+  for (int i = 0; i < cars; ++i) {
+    const RaceEntry& e = RaceEntries[i];
+    uint8_t* r = mine + i * kResultBytes;
+    r[0] = static_cast<uint8_t>(std::clamp(e.place, 0, 255));
+    r[1] = static_cast<uint8_t>(std::clamp(e.damage, 0, 100));
+    const int32_t money = std::clamp(e.money_units, 0, 0xFFFF);
+    r[2] = static_cast<uint8_t>(money);
+    r[3] = static_cast<uint8_t>(money >> 8);
+  }
+  uint8_t rows[kRaceCars][sizeof mine] = {};
+  uint8_t* const slots[kRaceCars] = {rows[0], rows[1], rows[2], rows[3]};
+  const int own = net_race_share(kRaceResultsTag, cars, mine, sizeof mine, slots, kResultsLimitMs, results_pause);
+  if (own != s.local_car) {
+    RaceEntries[0].perf_row = -1;
+    return;
+  }
+  // A car's damage and money as its own player's node saw them.
+  for (int i = 0; i < cars; ++i) {
+    if (i == own) continue;
+    const uint8_t* r = rows[i] + i * kResultBytes;
+    RaceEntries[i].damage = std::min<int32_t>(r[1], 100);
+    RaceEntries[i].money_units = r[2] | r[3] << 8;
+  }
+  // One order of places for all: the one of the node in slot 0.
+  if (places_are_an_order(rows[0], cars))
+    for (int i = 0; i < cars; ++i) RaceEntries[i].place = rows[0][i * kResultBytes];
 }

@@ -19,6 +19,12 @@ void race_net_start_barrier(int tag);
 void net_race_receive();
 void net_race_send_state();
 
+// After a network race's results are written back: the nodes swap them, and
+// every node takes each car's damage and money from that car's own player's
+// node and the places from the node in slot 0, so that all hold the same
+// results. A node that does not come ends the race as a lost connection.
+void race_net_share_results();
+
 // The state message of a car as it stands.
 RaceStateMessage race_state_of(int car, const RaceCar& c, const RaceCarParams& p);
 

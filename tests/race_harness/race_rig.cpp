@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -64,6 +66,25 @@ constexpr uint32_t kClockStart = 1000;
 constexpr int kEnterKey = 28;
 Options g_options;
 VirtualClock* g_clock = nullptr;
+
+// Real time, `pace` times faster: every process that runs on it keeps in step
+// with the others in real time while its race runs faster than real time.
+class PacedClock final : public ClockSource {
+ public:
+  explicit PacedClock(int pace) : pace_(pace), origin_(std::chrono::steady_clock::now()) {}
+  uint32_t now_ms() override {
+    const auto real = std::chrono::steady_clock::now() - origin_;
+    return kClockStart + static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(real).count() *
+                                               pace_ / 1000);
+  }
+  void sleep_ms(uint32_t ms) override {
+    std::this_thread::sleep_for(std::chrono::microseconds(int64_t{ms} * 1000 / pace_));
+  }
+
+ private:
+  int64_t pace_;
+  std::chrono::steady_clock::time_point origin_;
+};
 
 // The keys that make the sampler produce these control bits.
 void press_controls(int32_t bits) {
@@ -157,6 +178,7 @@ void write_frame_picture(int frame) {
 void after_frame() {
   // The track is loaded once the first frame has run.
   drivers_ready();
+  if (g_run.options->on_frame) g_run.options->on_frame();
   const auto& frames = g_run.options->pcx_frames;
   if (std::find(frames.begin(), frames.end(), Race.state.frame_count) != frames.end())
     write_frame_picture(Race.state.frame_count);
@@ -219,7 +241,12 @@ void start(const Options& options) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   static VirtualClock clock(kClockStart, 1);
   g_clock = &clock;
-  clock_set_source(&clock);
+  if (options.pace > 0) {
+    static PacedClock paced(options.pace);
+    clock_set_source(&paced);
+  } else {
+    clock_set_source(&clock);
+  }
   // Nearest-pixel scaling into a window of the race screen's own size: the
   // picture is the same, and presenting it costs far less.
   setenv("SDL_RENDER_SCALE_QUALITY", "0", 1);

@@ -1,0 +1,162 @@
+// Whole network races between processes: two to four nodes, each a process
+// of its own with the whole race engine, meet through a tunnelling server in
+// this process, agree on their player numbers, swap addresses at the lights,
+// start together at GO and race one lap. Every node simulates every car; at
+// the end they agree on the places and on where every car stands. A player
+// that vanishes mid-race ends the race for the others as a lost connection,
+// and datagrams that the server drops, doubles or holds back are made good.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "test_support.h"
+#include "tools/tunnel/tunnel_server.h"
+
+namespace {
+
+constexpr int kTimeoutSeconds = 180;
+constexpr double kLastCarPixels = 16.0;
+
+struct NodeLine {
+  bool ok = false;
+  int slot = -1, lost = -1, steps = 0;
+  int place[4] = {};
+  double x[4] = {}, y[4] = {};
+};
+
+NodeLine parse(const std::string& output) {
+  NodeLine n;
+  const size_t at = output.find("node slot=");
+  if (at == std::string::npos) return n;
+  const std::string line = output.substr(at, output.find('\n', at) - at);
+  n.ok = std::sscanf(line.c_str(), "node slot=%d lost=%d steps=%d place=%d,%d,%d,%d", &n.slot, &n.lost, &n.steps,
+                     &n.place[0], &n.place[1], &n.place[2], &n.place[3]) == 7;
+  for (int i = 0; i < 4; ++i) {
+    const std::string key = " car" + std::to_string(i) + "=";
+    const size_t k = line.find(key);
+    if (k != std::string::npos) std::sscanf(line.c_str() + k + key.size(), "%lf,%lf", &n.x[i], &n.y[i]);  // then its speed
+  }
+  return n;
+}
+
+enum class Trouble { None, Vanish, Datagrams };
+
+struct RaceCase {
+  int players;
+  Trouble trouble;
+};
+
+std::string case_name(const ::testing::TestParamInfo<RaceCase>& info) {
+  static const char* names[] = {"Clean", "OneVanishes", "DatagramTrouble"};
+  return std::to_string(info.param.players) + "Players" + names[static_cast<int>(info.param.trouble)];
+}
+
+class NetRaceProcesses : public ::testing::TestWithParam<RaceCase> {};
+
+TEST_P(NetRaceProcesses, EveryNodeSimulatesEveryCarToTheSameEnd) {
+  const int players = GetParam().players;
+  const Trouble trouble = GetParam().trouble;
+  tunnel::Options o;
+  o.port = 0;
+  o.log = false;
+  o.ping_interval_ms = 600000;
+  o.expire_ms = 600000;
+  tunnel::TunnelServer server(o);
+  ASSERT_TRUE(server.start()) << server.error();
+  std::atomic<int> streamed{0}, hits{0};
+  if (trouble == Trouble::Datagrams) {
+    // A stretch of the race's control bytes and states is dropped, doubled
+    // or held back; the rest of the race gets through untouched.
+    server.set_fault_hook([&](const tunnel::Relay& r) {
+      tunnel::Fault f;
+      if (r.size != 31 && r.size != 49) return f;
+      const int n = ++streamed;
+      if (n < 3000 || n > 6000 || n % 13 != 0) return f;
+      ++hits;
+      static const tunnel::FaultAction kActions[] = {tunnel::FaultAction::Drop, tunnel::FaultAction::Duplicate,
+                                                     tunnel::FaultAction::Delay};
+      f.action = kActions[(n / 13) % 3];
+      f.delay_ms = 20;
+      return f;
+    });
+  }
+
+  const int vanishing = trouble == Trouble::Vanish ? players - 1 : -1;
+  std::vector<ProcessResult> results(static_cast<size_t>(players));
+  std::vector<std::thread> threads;
+  for (int i = 0; i < players; ++i) {
+    std::vector<std::string> args = {"--port", std::to_string(server.port()), "--players", std::to_string(players),
+                                     "--track", "TR0", "--laps", "1"};
+    if (i == vanishing) args.insert(args.end(), {"--vanish-at-step", "700"});
+    threads.emplace_back([&, i, args] {
+      results[static_cast<size_t>(i)] = run_process(VRUMM_NET_RACE_EXE, args, data_set_dir(), kDummyDrivers, kTimeoutSeconds);
+    });
+  }
+  for (auto& t : threads) t.join();
+  server.set_fault_hook(nullptr);
+
+  std::vector<NodeLine> nodes;
+  for (int i = 0; i < players; ++i) {
+    const ProcessResult& r = results[static_cast<size_t>(i)];
+    ASSERT_EQ(r.status, 0) << "node " << i << ":\n" << r.output;
+    if (i == vanishing) {
+      EXPECT_NE(r.output.find("node vanished"), std::string::npos) << r.output;
+      continue;
+    }
+    NodeLine n = parse(r.output);
+    ASSERT_TRUE(n.ok) << r.output;
+    nodes.push_back(n);
+  }
+
+  if (trouble == Trouble::Vanish) {
+    // The others hear silence, and their races end as with a lost connection.
+    for (const NodeLine& n : nodes) EXPECT_EQ(n.lost, 1) << "slot " << n.slot;
+    return;
+  }
+  if (trouble == Trouble::Datagrams) {
+    EXPECT_GT(hits, 0);
+  }
+
+  // Every slot once; the same places everywhere, one per car.
+  std::vector<const NodeLine*> by_slot(static_cast<size_t>(players), nullptr);
+  for (const NodeLine& n : nodes) {
+    ASSERT_GE(n.slot, 0);
+    ASSERT_LT(n.slot, players);
+    ASSERT_EQ(by_slot[static_cast<size_t>(n.slot)], nullptr) << "slot " << n.slot << " twice";
+    by_slot[static_cast<size_t>(n.slot)] = &n;
+    EXPECT_EQ(n.lost, 0) << "slot " << n.slot;
+  }
+  std::vector<bool> place_seen(static_cast<size_t>(players) + 1, false);
+  for (int car = 0; car < players; ++car) {
+    const int place = nodes[0].place[car];
+    ASSERT_GE(place, 1);
+    ASSERT_LE(place, players);
+    EXPECT_FALSE(place_seen[static_cast<size_t>(place)]) << "place " << place << " twice";
+    place_seen[static_cast<size_t>(place)] = true;
+  }
+  for (const NodeLine& n : nodes)
+    for (int car = 0; car < players; ++car) {
+      EXPECT_EQ(n.place[car], nodes[0].place[car]) << "car " << car << " on slot " << n.slot;
+      // Each car where its own player's node has it, to within the whole
+      // pixels a state message carries. The last car may still be on its
+      // way when the race ends, and the nodes end some ticks apart.
+      const NodeLine& owner = *by_slot[static_cast<size_t>(car)];
+      const double near = nodes[0].place[car] == players ? kLastCarPixels : 1.0;
+      EXPECT_LE(std::fabs(n.x[car] - owner.x[car]), near) << "car " << car << " on slot " << n.slot;
+      EXPECT_LE(std::fabs(n.y[car] - owner.y[car]), near) << "car " << car << " on slot " << n.slot;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Nodes, NetRaceProcesses,
+                         ::testing::Values(RaceCase{2, Trouble::None}, RaceCase{3, Trouble::None},
+                                           RaceCase{4, Trouble::None}, RaceCase{3, Trouble::Vanish},
+                                           RaceCase{3, Trouble::Datagrams}),
+                         case_name);
+
+}  // namespace

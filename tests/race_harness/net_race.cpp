@@ -1,0 +1,116 @@
+#include "net_race.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "core/timer.h"
+#include "net/node.h"
+#include "net/transport.h"
+#include "race/race_loop.h"
+#include "race/race_world.h"
+#include "race_rig.h"
+
+namespace net_race {
+
+namespace {
+
+constexpr uint8_t kPlayerNumbersTag = 4;
+constexpr int kMeetLimitSeconds = 30;
+constexpr int kLocalPerfRow = 3, kRemotePerfRow = 1;
+
+// The players by slot, the same on every node.
+struct Player {
+  const char* name;
+  int model, engine, tyre, armour;
+  int r, g, b;
+};
+constexpr Player kPlayers[4] = {
+    {"ACE", 3, 1, 1, 1, 63, 12, 8},
+    {"BOLT", 2, 1, 1, 0, 8, 30, 63},
+    {"CRUSH", 4, 0, 1, 1, 10, 60, 12},
+    {"DASH", 1, 2, 2, 2, 60, 56, 6},
+};
+
+// The players agree on their numbers as a network game does: the node ids in
+// ascending order. Returns the own slot, or -1 when the others did not come.
+int player_number(int players) {
+  net_reset_nodes();
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(kMeetLimitSeconds);
+  while (net_sync_nodes(kPlayerNumbersTag, players) != 255) {
+    if (std::chrono::steady_clock::now() > give_up) return -1;
+    net_delay_ms(2);
+  }
+  return net_order_nodes(0, nullptr);
+}
+
+void fill_entries(int players, int local) {
+  for (int i = 0; i < 4; ++i) {
+    const Player& p = kPlayers[i];
+    RaceEntry& e = RaceEntries[i];
+    std::memset(&e, 0, sizeof e);
+    std::snprintf(e.name, sizeof e.name, "%s", p.name);
+    e.model = p.model;
+    e.engine_level = p.engine;
+    e.tyre_level = p.tyre;
+    e.armour_level = p.armour;
+    e.colour_r = p.r;
+    e.colour_g = p.g;
+    e.colour_b = p.b;
+    e.perf_row = i == local ? kLocalPerfRow : kRemotePerfRow;
+  }
+  (void)players;
+  RaceEntries[0].money_unit_value = 200;
+}
+
+}  // namespace
+
+std::string run_node(const NodeSpec& spec) {
+  race_rig::Options options;
+  options.pace = spec.pace;
+  options.on_frame = [&spec] {
+    if (spec.vanish_at_step > 0 && tick_counter_get(1) >= spec.vanish_at_step) {
+      std::fputs("node vanished\n", stdout);
+      std::fflush(stdout);
+      _exit(0);  // no goodbye: its peers only hear silence
+    }
+  };
+  race_rig::start(options);
+  MpConnected = 1;
+  NetMode = kNetModeIpx;
+  NetGameNumber = spec.game;
+  ipxt_set_server("127.0.0.1", spec.port);
+  char line[512];
+  if (net_init() != 1) {
+    std::snprintf(line, sizeof line, "node error=%d", net_error_state());
+    return line;
+  }
+  const int slot = player_number(spec.players);
+  if (slot < 0) return "node error=players";
+
+  race_rig::RaceSpec race;
+  race.name = "net";
+  race.track = spec.track;
+  race.laps = spec.laps;
+  race.cars = spec.players;
+  race.local_car = slot;
+  race_rig::begin_race(race, options);
+  fill_entries(spec.players, slot);
+  race_run(slot, spec.players);
+  const race_rig::RaceResult r = race_rig::finish_race();
+
+  int n = std::snprintf(line, sizeof line, "node slot=%d lost=%d steps=%d place=%d,%d,%d,%d", slot,
+                        RaceEntries[0].perf_row == -1 ? 1 : 0, r.steps, r.entries[0].place, r.entries[1].place,
+                        r.entries[2].place, r.entries[3].place);
+  for (int i = 0; i < spec.players; ++i)
+    n += std::snprintf(line + n, sizeof line - static_cast<size_t>(n), " car%d=%.3f,%.3f,%.3f", i, Race.cars[i].x,
+                       Race.cars[i].y, Race.cars[i].speed);
+  net_shutdown();
+  MpConnected = 0;
+  race_rig::stop();
+  return line;
+}
+
+}  // namespace net_race

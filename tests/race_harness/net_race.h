@@ -1,0 +1,26 @@
+// One node of a network race in this process: it joins a network game
+// through a tunnelling server, takes its player number from the others as a
+// network game does, and runs the race with every car a player's, its own
+// driven by the race's computer driver at its keys. Its result line says
+// which car was its own, how the race ended for it and where every car
+// stands at the end on this node, so that the nodes' lines can be compared.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace net_race {
+
+struct NodeSpec {
+  uint16_t port = 8888;    // the tunnelling server's, on 127.0.0.1
+  int players = 2;
+  int game = 1;
+  std::string track = "TR0";
+  int laps = 1;
+  int pace = 4;            // the paced clock's speed (race_rig::Options::pace)
+  int vanish_at_step = 0;  // > 0: the node goes silent and ends at this race step
+};
+
+// "node slot=S lost=L steps=N place=a,b,c,d car0=x,y,speed ... car3=x,y,speed"
+std::string run_node(const NodeSpec& spec);
+
+}  // namespace net_race
