@@ -25,7 +25,7 @@ constexpr int32_t kFrameWaitTicks = 2;
 // may still be reading the race-over board.
 constexpr uint32_t kResultsLimitMs = 60000;
 // Each car's place, damage and money units (two bytes) as a node saw them.
-constexpr int kResultBytes = 4;
+constexpr int kResultBytes = kRaceResultBytes / kRaceCars;
 
 // The race clock when a byte of each car's queue was last seen.
 int32_t g_last_heard[kRaceCars] = {};
@@ -97,6 +97,8 @@ void race_state_correct(const RaceStateMessage& m, int car, const StateBounds& b
   p.ammo = m.ammo;
   p.money_units = m.money_units;
   c.lap = b.laps > 0 ? static_cast<uint8_t>(std::min<int32_t>(m.lap, b.laps)) : m.lap;
+  // A car that finished on its own node stops here too, as finishing makes it.
+  if (m.finished && !c.finished) p.top_speed = 0;
   c.finished = m.finished;
   c.checkpoint = b.checkpoints > 0 ? std::min<int32_t>(m.checkpoint, b.checkpoints) : m.checkpoint;
   c.x = on_track(m.x, b.width);
@@ -113,6 +115,8 @@ void race_net_apply_state(int car, const uint8_t bytes[race_stream::kStateBytes]
   if (car < 0 || car >= Race.state.car_count || car == Race.state.local_car) return;
   if (!race_state_decode(bytes, m) || m.car != car) return;
   race_state_correct(m, car, race_bounds(), Race.cars[car], Race.params[car]);
+  // Once one car is through, every other finishes at its next crossing, on every node alike.
+  if (m.finished) Race.state.somebody_finished = 1;
 }
 
 void race_net_exchange_start() {
@@ -173,35 +177,43 @@ void net_race_send_state() {
   s.send_clock = tick_counter_get(kCounterClock) + 1;
 }
 
-void race_net_share_results() {
-  const RaceState& s = Race.state;
-  if (RaceEntries[0].perf_row == -1) return;  // a lost connection: nobody to agree with
-  const int cars = std::clamp(s.car_count, 1, kRaceCars);
-  uint8_t mine[kRaceCars * kResultBytes] = {};
-  for (int i = 0; i < cars; ++i) {
-    const RaceEntry& e = RaceEntries[i];
-    uint8_t* r = mine + i * kResultBytes;
+void race_results_encode(const RaceEntry* entries, int cars, uint8_t out[kRaceResultBytes]) {
+  std::fill(out, out + kRaceResultBytes, 0);
+  for (int i = 0; i < std::clamp(cars, 0, kRaceCars); ++i) {
+    const RaceEntry& e = entries[i];
+    uint8_t* r = out + i * kResultBytes;
     r[0] = static_cast<uint8_t>(std::clamp(e.place, 0, 255));
     r[1] = static_cast<uint8_t>(std::clamp(e.damage, 0, 100));
     const int32_t money = std::clamp(e.money_units, 0, 0xFFFF);
     r[2] = static_cast<uint8_t>(money);
     r[3] = static_cast<uint8_t>(money >> 8);
   }
-  uint8_t rows[kRaceCars][sizeof mine] = {};
+}
+
+void race_results_adopt(const uint8_t rows[kRaceCars][kRaceResultBytes], int cars, int own, RaceEntry* entries) {
+  cars = std::clamp(cars, 0, kRaceCars);
+  for (int i = 0; i < cars; ++i) {
+    if (i == own) continue;
+    const uint8_t* r = rows[i] + i * kResultBytes;
+    entries[i].damage = std::min<int32_t>(r[1], 100);
+    entries[i].money_units = r[2] | r[3] << 8;
+  }
+  if (places_are_an_order(rows[0], cars))
+    for (int i = 0; i < cars; ++i) entries[i].place = rows[0][i * kResultBytes];
+}
+
+void race_net_share_results() {
+  const RaceState& s = Race.state;
+  if (RaceEntries[0].perf_row == -1) return;  // a lost connection: nobody to agree with
+  const int cars = std::clamp(s.car_count, 1, kRaceCars);
+  uint8_t mine[kRaceResultBytes];
+  race_results_encode(RaceEntries, cars, mine);
+  uint8_t rows[kRaceCars][kRaceResultBytes] = {};
   uint8_t* const slots[kRaceCars] = {rows[0], rows[1], rows[2], rows[3]};
   const int own = net_race_share(kRaceResultsTag, cars, mine, sizeof mine, slots, kResultsLimitMs, results_pause);
   if (own != s.local_car) {
     RaceEntries[0].perf_row = -1;
     return;
   }
-  // A car's damage and money as its own player's node saw them.
-  for (int i = 0; i < cars; ++i) {
-    if (i == own) continue;
-    const uint8_t* r = rows[i] + i * kResultBytes;
-    RaceEntries[i].damage = std::min<int32_t>(r[1], 100);
-    RaceEntries[i].money_units = r[2] | r[3] << 8;
-  }
-  // One order of places for all: the one of the node in slot 0.
-  if (places_are_an_order(rows[0], cars))
-    for (int i = 0; i < cars; ++i) RaceEntries[i].place = rows[0][i * kResultBytes];
+  race_results_adopt(rows, cars, own, RaceEntries);
 }

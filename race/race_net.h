@@ -24,6 +24,12 @@ void net_race_send_state();
 // node and the places from the node in slot 0, so that all hold the same
 // results. A node that does not come ends the race as a lost connection.
 void race_net_share_results();
+// The results as one node saw them, and the results every node takes from all
+// nodes' (rows by slot): each car's damage and money units from that car's
+// own node, the places from slot 0's when they are an order of the cars.
+inline constexpr int kRaceResultBytes = 16;
+void race_results_encode(const RaceEntry* entries, int cars, uint8_t out[kRaceResultBytes]);
+void race_results_adopt(const uint8_t rows[kRaceCars][kRaceResultBytes], int cars, int own, RaceEntry* entries);
 
 // The state message of a car as it stands.
 RaceStateMessage race_state_of(int car, const RaceCar& c, const RaceCarParams& p);

@@ -15,13 +15,15 @@
 #include <thread>
 #include <vector>
 
+#include "race/race_net_sync.h"
 #include "test_support.h"
 #include "tools/tunnel/tunnel_server.h"
 
 namespace {
 
 constexpr int kTimeoutSeconds = 180;
-constexpr double kLastCarPixels = 16.0;
+constexpr double kNearPixels = 4.0;
+constexpr int kVanishStep = 700;
 
 struct NodeLine {
   bool ok = false;
@@ -93,7 +95,7 @@ TEST_P(NetRaceProcesses, EveryNodeSimulatesEveryCarToTheSameEnd) {
   for (int i = 0; i < players; ++i) {
     std::vector<std::string> args = {"--port", std::to_string(server.port()), "--players", std::to_string(players),
                                      "--track", "TR0", "--laps", "1"};
-    if (i == vanishing) args.insert(args.end(), {"--vanish-at-step", "700"});
+    if (i == vanishing) args.insert(args.end(), {"--vanish-at-step", std::to_string(kVanishStep)});
     threads.emplace_back([&, i, args] {
       results[static_cast<size_t>(i)] = run_process(VRUMM_NET_RACE_EXE, args, data_set_dir(), kDummyDrivers, kTimeoutSeconds);
     });
@@ -115,8 +117,13 @@ TEST_P(NetRaceProcesses, EveryNodeSimulatesEveryCarToTheSameEnd) {
   }
 
   if (trouble == Trouble::Vanish) {
-    // The others hear silence, and their races end as with a lost connection.
-    for (const NodeLine& n : nodes) EXPECT_EQ(n.lost, 1) << "slot " << n.slot;
+    // The others hear silence, and their races end as with a lost connection
+    // once it has lasted the silence limit: long before a race with a car
+    // that never finishes could end by itself.
+    for (const NodeLine& n : nodes) {
+      EXPECT_EQ(n.lost, 1) << "slot " << n.slot;
+      EXPECT_LT(n.steps, kVanishStep + kNetSilenceTicks + 100) << "slot " << n.slot;
+    }
     return;
   }
   if (trouble == Trouble::Datagrams) {
@@ -143,13 +150,15 @@ TEST_P(NetRaceProcesses, EveryNodeSimulatesEveryCarToTheSameEnd) {
   for (const NodeLine& n : nodes)
     for (int car = 0; car < players; ++car) {
       EXPECT_EQ(n.place[car], nodes[0].place[car]) << "car " << car << " on slot " << n.slot;
-      // Each car where its own player's node has it, to within the whole
-      // pixels a state message carries. The last car may still be on its
-      // way when the race ends, and the nodes end some ticks apart.
+      // Each car that has stopped racing stands where its own player's node
+      // has it, to within the whole pixels a state message carries and the
+      // nudges it may get after the last one. The race ends on each node by
+      // itself, some ticks apart, while the last car may still be on its way:
+      // where it is then differs from node to node.
+      if (nodes[0].place[car] == players) continue;
       const NodeLine& owner = *by_slot[static_cast<size_t>(car)];
-      const double near = nodes[0].place[car] == players ? kLastCarPixels : 1.0;
-      EXPECT_LE(std::fabs(n.x[car] - owner.x[car]), near) << "car " << car << " on slot " << n.slot;
-      EXPECT_LE(std::fabs(n.y[car] - owner.y[car]), near) << "car " << car << " on slot " << n.slot;
+      EXPECT_LE(std::fabs(n.x[car] - owner.x[car]), kNearPixels) << "car " << car << " on slot " << n.slot;
+      EXPECT_LE(std::fabs(n.y[car] - owner.y[car]), kNearPixels) << "car " << car << " on slot " << n.slot;
     }
 }
 

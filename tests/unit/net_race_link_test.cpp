@@ -236,6 +236,37 @@ std::vector<RaceCase> all_cases() {
 
 INSTANTIATE_TEST_SUITE_P(Nodes, NetRaceThreads, ::testing::ValuesIn(all_cases()), case_name);
 
+// At the end of a race every node gets every node's results by slot, its own too.
+TEST(NetRaceMeetThreads, TheResultsOfEveryNodeReachEveryNode) {
+  net_rig::Log log;
+  tunnel::TunnelServer server(net_rig::test_server());
+  ASSERT_TRUE(server.start()) << server.error();
+  constexpr int kNodes = 3;
+  NetNode nodes[kNodes];
+  for (NetNode& n : nodes) ASSERT_TRUE(net_rig::bring_up(n, server.port(), 2));
+  uint8_t rows[kNodes][4][6] = {};
+  int slots[kNodes] = {};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kNodes; ++i)
+    threads.emplace_back([&, i] {
+      Use u(nodes[i]);
+      const uint8_t mine[6] = {static_cast<uint8_t>(0x10 + i), 1, 2, 3, 4, static_cast<uint8_t>(i)};
+      uint8_t* const into[4] = {rows[i][0], rows[i][1], rows[i][2], rows[i][3]};
+      slots[i] = net_race_share(kRaceResultsTag, kNodes, mine, sizeof mine, into, 5000, nullptr);
+    });
+  for (auto& t : threads) t.join();
+  for (int i = 0; i < kNodes; ++i) {
+    ASSERT_GE(slots[i], 0);
+    for (int j = 0; j < kNodes; ++j) EXPECT_EQ(rows[i][slots[j]][0], 0x10 + j) << i << " holds " << j << "'s";
+  }
+  for (NetNode& n : nodes) {
+    Use u(n);
+    net_shutdown();
+  }
+  NetMode = 0;
+  NetGameNumber = 0;
+}
+
 // A meeting one node never comes to ends within its limit, for every node that came.
 TEST(NetRaceMeetThreads, ANodeThatNeverComesIsGivenUpWithinTheLimit) {
   net_rig::Log log;

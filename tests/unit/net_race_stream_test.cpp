@@ -249,7 +249,9 @@ TEST(RaceStateCorrection, ARemoteCarTakesItsPlayersStateWithinTheRace) {
   m.heading_step = 10;
   RaceCar c{};
   RaceCarParams p{};
+  p.top_speed = 3.5f;
   race_state_correct(m, 2, bounds, c, p);
+  EXPECT_EQ(p.top_speed, 0.0f) << "a car that finished on its own node stops";
   EXPECT_EQ(p.health, 60000);
   EXPECT_EQ(p.turbo, 4096);
   EXPECT_EQ(p.ammo, 2048);
@@ -264,6 +266,42 @@ TEST(RaceStateCorrection, ARemoteCarTakesItsPlayersStateWithinTheRace) {
   EXPECT_EQ(c.heading_step, 10);
   EXPECT_FLOAT_EQ(c.heading, 37.5f);
   EXPECT_EQ(c.sprite_offset, 2 * 153600 + 10 * 1600);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RaceResultsShare, EveryNodeTakesTheSameResults) {
+  RaceEntry seen_by[3][kRaceCars] = {};  // each node's own results of the three cars
+  const int places[3][3] = {{2, 3, 1}, {1, 3, 2}, {2, 1, 3}};
+  for (int node = 0; node < 3; ++node)
+    for (int car = 0; car < 3; ++car) {
+      seen_by[node][car].place = places[node][car];
+      seen_by[node][car].damage = 10 * node + car;
+      seen_by[node][car].money_units = 100 * node + car;
+    }
+  uint8_t rows[kRaceCars][kRaceResultBytes] = {};
+  for (int node = 0; node < 3; ++node) race_results_encode(seen_by[node], 3, rows[node]);
+  for (int node = 0; node < 3; ++node) {
+    SCOPED_TRACE(node);
+    RaceEntry mine[kRaceCars];
+    std::copy(seen_by[node], seen_by[node] + kRaceCars, mine);
+    race_results_adopt(rows, 3, node, mine);
+    for (int car = 0; car < 3; ++car) {
+      EXPECT_EQ(mine[car].place, places[0][car]) << "the places of slot 0";
+      EXPECT_EQ(mine[car].damage, 10 * car + car) << "a car's damage as its own node saw it";
+      EXPECT_EQ(mine[car].money_units, 100 * car + car);
+    }
+  }
+  // Places that are no order of the cars are not taken; nothing leaves its range.
+  rows[0][0] = rows[0][4] = 2;
+  rows[1][4 + 1] = 250;
+  RaceEntry mine[kRaceCars];
+  std::copy(seen_by[2], seen_by[2] + kRaceCars, mine);
+  race_results_adopt(rows, 3, 2, mine);
+  for (int car = 0; car < 3; ++car) EXPECT_EQ(mine[car].place, places[2][car]);
+  EXPECT_EQ(mine[1].damage, 100);
 }
 
 }  // namespace
