@@ -4,7 +4,8 @@
 // start together at GO and race one lap. Every node simulates every car; at
 // the end they agree on the places and on where every car stands. A player
 // that vanishes mid-race ends the race for the others as a lost connection,
-// and datagrams that the server drops, doubles or holds back are made good.
+// a player who leaves through the quit board takes the others with him, and
+// datagrams that the server drops, doubles or holds back are made good.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -24,10 +25,11 @@ namespace {
 constexpr int kTimeoutSeconds = 180;
 constexpr double kNearPixels = 4.0;
 constexpr int kVanishStep = 700;
+constexpr int kQuitStep = 600;
 
 struct NodeLine {
   bool ok = false;
-  int slot = -1, lost = -1, steps = 0;
+  int slot = -1, lost = -1, quit = -1, steps = 0;
   int place[4] = {};
   double x[4] = {}, y[4] = {};
 };
@@ -37,8 +39,8 @@ NodeLine parse(const std::string& output) {
   const size_t at = output.find("node slot=");
   if (at == std::string::npos) return n;
   const std::string line = output.substr(at, output.find('\n', at) - at);
-  n.ok = std::sscanf(line.c_str(), "node slot=%d lost=%d steps=%d place=%d,%d,%d,%d", &n.slot, &n.lost, &n.steps,
-                     &n.place[0], &n.place[1], &n.place[2], &n.place[3]) == 7;
+  n.ok = std::sscanf(line.c_str(), "node slot=%d lost=%d quit=%d steps=%d place=%d,%d,%d,%d", &n.slot, &n.lost,
+                     &n.quit, &n.steps, &n.place[0], &n.place[1], &n.place[2], &n.place[3]) == 8;
   for (int i = 0; i < 4; ++i) {
     const std::string key = " car" + std::to_string(i) + "=";
     const size_t k = line.find(key);
@@ -47,7 +49,7 @@ NodeLine parse(const std::string& output) {
   return n;
 }
 
-enum class Trouble { None, Vanish, Datagrams };
+enum class Trouble { None, Vanish, Datagrams, Quit };
 
 struct RaceCase {
   int players;
@@ -55,7 +57,7 @@ struct RaceCase {
 };
 
 std::string case_name(const ::testing::TestParamInfo<RaceCase>& info) {
-  static const char* names[] = {"Clean", "OneVanishes", "DatagramTrouble"};
+  static const char* names[] = {"Clean", "OneVanishes", "DatagramTrouble", "OneQuits"};
   return std::to_string(info.param.players) + "Players" + names[static_cast<int>(info.param.trouble)];
 }
 
@@ -96,6 +98,7 @@ TEST_P(NetRaceProcesses, EveryNodeSimulatesEveryCarToTheSameEnd) {
     std::vector<std::string> args = {"--port", std::to_string(server.port()), "--players", std::to_string(players),
                                      "--track", "TR0", "--laps", "1"};
     if (i == vanishing) args.insert(args.end(), {"--vanish-at-step", std::to_string(kVanishStep)});
+    if (trouble == Trouble::Quit && i == 0) args.insert(args.end(), {"--quit-at-step", std::to_string(kQuitStep)});
     threads.emplace_back([&, i, args] {
       results[static_cast<size_t>(i)] = run_process(VRUMM_NET_RACE_EXE, args, data_set_dir(), kDummyDrivers, kTimeoutSeconds);
     });
@@ -129,6 +132,14 @@ TEST_P(NetRaceProcesses, EveryNodeSimulatesEveryCarToTheSameEnd) {
   if (trouble == Trouble::Datagrams) {
     EXPECT_GT(hits, 0);
   }
+  // One player leaves through the quit board: every other node's waiting
+  // board takes that decision, and all races end there together.
+  for (const NodeLine& n : nodes) {
+    EXPECT_EQ(n.quit, trouble == Trouble::Quit ? 1 : 0) << "slot " << n.slot;
+    if (trouble == Trouble::Quit) {
+      EXPECT_LT(n.steps, kQuitStep + 100) << "slot " << n.slot;
+    }
+  }
 
   // Every slot once; the same places everywhere, one per car.
   std::vector<const NodeLine*> by_slot(static_cast<size_t>(players), nullptr);
@@ -155,7 +166,7 @@ TEST_P(NetRaceProcesses, EveryNodeSimulatesEveryCarToTheSameEnd) {
       // nudges it may get after the last one. The race ends on each node by
       // itself, some ticks apart, while the last car may still be on its way:
       // where it is then differs from node to node.
-      if (nodes[0].place[car] == players) continue;
+      if (nodes[0].place[car] == players || trouble == Trouble::Quit) continue;
       const NodeLine& owner = *by_slot[static_cast<size_t>(car)];
       EXPECT_LE(std::fabs(n.x[car] - owner.x[car]), kNearPixels) << "car " << car << " on slot " << n.slot;
       EXPECT_LE(std::fabs(n.y[car] - owner.y[car]), kNearPixels) << "car " << car << " on slot " << n.slot;
@@ -165,7 +176,7 @@ TEST_P(NetRaceProcesses, EveryNodeSimulatesEveryCarToTheSameEnd) {
 INSTANTIATE_TEST_SUITE_P(Nodes, NetRaceProcesses,
                          ::testing::Values(RaceCase{2, Trouble::None}, RaceCase{3, Trouble::None},
                                            RaceCase{4, Trouble::None}, RaceCase{3, Trouble::Vanish},
-                                           RaceCase{3, Trouble::Datagrams}),
+                                           RaceCase{3, Trouble::Datagrams}, RaceCase{3, Trouble::Quit}),
                          case_name);
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/keyboard.h"
 #include "core/timer.h"
 #include "net/node.h"
 #include "net/transport.h"
+#include "race/race_boards.h"
 #include "race/race_loop.h"
 #include "race/race_world.h"
 #include "race_rig.h"
@@ -20,6 +22,8 @@ namespace {
 constexpr uint8_t kPlayerNumbersTag = 4;
 constexpr int kMeetLimitSeconds = 30;
 constexpr int kLocalPerfRow = 3, kRemotePerfRow = 1;
+constexpr int kMenuTickRate = 70;
+constexpr int kEscKey = 1, kYesKey = 21;
 
 // The players by slot, the same on every node.
 struct Player {
@@ -33,6 +37,34 @@ constexpr Player kPlayers[4] = {
     {"CRUSH", 4, 0, 1, 1, 10, 60, 12},
     {"DASH", 1, 2, 2, 2, 60, 56, 6},
 };
+
+int g_vanish_at_step = 0;
+int g_quit_at_step = 0;
+bool g_quit_board_seen = false;
+
+// The player who leaves: Esc once the race lets him, then Y on the quit board.
+void quit_when_due() {
+  if (g_quit_at_step <= 0 || tick_counter_get(1) < g_quit_at_step) return;
+  if (Race.state.leave_state == 0 && !g_quit_board_seen) KeyState[kEscKey] = 1;
+  if (Board.composed) {
+    g_quit_board_seen = true;
+    KeyState[kEscKey] = 0;
+    KeyState[kYesKey] = 1;
+  }
+}
+
+// Any node: whether a quit board was up (its own or the waiting one).
+void note_quit_board() {
+  if (Race.state.leave_state == -1) g_quit_board_seen = true;
+}
+
+void vanish_when_due() {
+  if (g_vanish_at_step > 0 && tick_counter_get(1) >= g_vanish_at_step) {
+    std::fputs("node vanished\n", stdout);
+    std::fflush(stdout);
+    _exit(0);  // no goodbye: its peers only hear silence
+  }
+}
 
 // The players agree on their numbers as a network game does: the node ids in
 // ascending order. Returns the own slot, or -1 when the others did not come.
@@ -70,12 +102,12 @@ void fill_entries(int players, int local) {
 std::string run_node(const NodeSpec& spec) {
   race_rig::Options options;
   options.pace = spec.pace;
-  options.on_frame = [&spec] {
-    if (spec.vanish_at_step > 0 && tick_counter_get(1) >= spec.vanish_at_step) {
-      std::fputs("node vanished\n", stdout);
-      std::fflush(stdout);
-      _exit(0);  // no goodbye: its peers only hear silence
-    }
+  g_vanish_at_step = spec.vanish_at_step;
+  g_quit_at_step = spec.quit_at_step;
+  options.extra_after_frame = vanish_when_due;
+  options.extra_pump = [] {
+    quit_when_due();
+    note_quit_board();
   };
   race_rig::start(options);
   MpConnected = 1;
@@ -97,13 +129,16 @@ std::string run_node(const NodeSpec& spec) {
   race.cars = spec.players;
   race.local_car = slot;
   race_rig::begin_race(race, options);
+  // The menus' tick goes on into the race, as in the game (the rig's race
+  // starts from a timer without one, which only a virtual clock skips through).
+  timer_set_rate(kMenuTickRate, 1);
   fill_entries(spec.players, slot);
   race_run(slot, spec.players);
   const race_rig::RaceResult r = race_rig::finish_race();
 
-  int n = std::snprintf(line, sizeof line, "node slot=%d lost=%d steps=%d place=%d,%d,%d,%d", slot,
-                        RaceEntries[0].perf_row == -1 ? 1 : 0, r.steps, r.entries[0].place, r.entries[1].place,
-                        r.entries[2].place, r.entries[3].place);
+  int n = std::snprintf(line, sizeof line, "node slot=%d lost=%d quit=%d steps=%d place=%d,%d,%d,%d", slot,
+                        RaceEntries[0].perf_row == -1 ? 1 : 0, g_quit_board_seen ? 1 : 0, r.steps, r.entries[0].place,
+                        r.entries[1].place, r.entries[2].place, r.entries[3].place);
   for (int i = 0; i < spec.players; ++i)
     n += std::snprintf(line + n, sizeof line - static_cast<size_t>(n), " car%d=%.3f,%.3f,%.3f", i, Race.cars[i].x,
                        Race.cars[i].y, Race.cars[i].speed);

@@ -18,9 +18,11 @@ struct NodeSpec {
   int laps = 1;
   int pace = 4;            // the paced clock's speed (race_rig::Options::pace)
   int vanish_at_step = 0;  // > 0: the node goes silent and ends at this race step
+  int quit_at_step = 0;    // > 0: the player presses Esc at this race step and leaves (Y)
 };
 
-// "node slot=S lost=L steps=N place=a,b,c,d car0=x,y,speed ... car3=x,y,speed"
+// "node slot=S lost=L quit=Q steps=N place=a,b,c,d car0=x,y,speed ... car3=x,y,speed"
+// (quit: the player of this node or another left the race through the quit boards)
 std::string run_node(const NodeSpec& spec);
 
 }  // namespace net_race

@@ -3,7 +3,7 @@
 // the data set, with SDL's dummy drivers.
 //
 // Usage: vrumm_net_race --port N --players N [--game N] [--track TRn] [--laps N] [--pace N]
-//                       [--vanish-at-step N]
+//                       [--vanish-at-step N] [--quit-at-step N]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,9 +22,10 @@ int main(int argc, char** argv) {
     else if (a == "--laps") spec.laps = std::atoi(v.c_str());
     else if (a == "--pace") spec.pace = std::atoi(v.c_str());
     else if (a == "--vanish-at-step") spec.vanish_at_step = std::atoi(v.c_str());
+    else if (a == "--quit-at-step") spec.quit_at_step = std::atoi(v.c_str());
     else {
       std::fprintf(stderr, "usage: vrumm_net_race --port N --players N [--game N] [--track TRn] [--laps N] "
-                           "[--pace N] [--vanish-at-step N]\n");
+                           "[--pace N] [--vanish-at-step N] [--quit-at-step N]\n");
       return 2;
     }
   }

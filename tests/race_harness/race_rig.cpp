@@ -178,7 +178,6 @@ void write_frame_picture(int frame) {
 void after_frame() {
   // The track is loaded once the first frame has run.
   drivers_ready();
-  if (g_run.options->on_frame) g_run.options->on_frame();
   const auto& frames = g_run.options->pcx_frames;
   if (std::find(frames.begin(), frames.end(), Race.state.frame_count) != frames.end())
     write_frame_picture(Race.state.frame_count);

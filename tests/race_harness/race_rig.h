@@ -7,7 +7,6 @@
 // track picture. It can write chosen frames as PCX pictures.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,7 +53,6 @@ struct Options {
   // 0: the virtual clock. n: a clock running n times faster than real time,
   // for races between processes, which cannot share a virtual clock.
   int pace = 0;
-  std::function<void()> on_frame;    // after every frame of the race
   std::vector<int> pcx_frames;       // frame numbers (1-based) to write
   std::string pcx_prefix = "race";   // files "<prefix>-<frame>.pcx" in the working directory
   bool close_boards = true;          // Enter is held while a board is up
