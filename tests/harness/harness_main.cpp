@@ -2,7 +2,7 @@
 // virtual clock, with SDL's dummy drivers, feeding a key script into SDL's
 // event queue at given tick numbers.
 //
-// Usage: vrumm_harness [--real-clock] [--race SPEC] [SCRIPT_FILE]
+// Usage: vrumm_harness [--real-clock] [--race RACE] [SCRIPT_FILE]
 // Script lines: "<tick> down <key>", "<tick> up <key>", "<tick> press <key>"
 // (down, then up two ticks later), "<tick> quit", "<tick> delete <file>" (removes
 // a file of the working directory, so a test sees whether the game writes it
@@ -13,7 +13,7 @@
 // With --race the game's menus are skipped: one race runs as the race rig runs
 // it (tests/race_harness; the local car on the autopilot), with the script's
 // keys on top; the harness prints the race's result line and the tick at which
-// the race returned. SPEC is a track with options: "TR1,laps=1,cars=2,mirrored,first"
+// the race returned. RACE is a track with options: "TR1,laps=1,cars=2,mirrored,first"
 // (first: the welcome board of a career's first race). At the end of every race
 // frame with F12 down, the screen is also written raw to "f12-screen-NN.raw":
 // the picture that the race's next screenshot takes. Each board of the race is
