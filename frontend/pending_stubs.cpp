@@ -3,7 +3,6 @@
 #include "frontend/menu_hooks.h"
 #include "frontend/transitions.h"
 
-void mp_results_show() {}
 
 void postrace_run(int) {}
 void career_reset_fortunes() {}

@@ -47,5 +47,6 @@ void add_menu_panels(bpa_format::Writer& menu);    // every other picture of the
 void add_licence_art(bpa_format::Writer& menu);    // the licence card and its face box
 void add_portraits(bpa_format::Writer& menu);      // the career's characters
 void add_market_art(bpa_format::Writer& menu);     // the market's goods and title strips
+void add_net_results(bpa_format::Writer& menu);    // the network game's results panel
 
 }  // namespace menu_art
