@@ -137,18 +137,19 @@ std::string case_name(const ::testing::TestParamInfo<RaceCase>& info) {
   return std::to_string(info.param.players) + "Players" + names[static_cast<int>(info.param.trouble)];
 }
 
-class NetRaceThreads : public ::testing::TestWithParam<RaceCase> {
+// A tunnelling server and nodes of a game on it; all of them go at the end.
+class RaceNodes : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void up(int count) {
     server_ = std::make_unique<tunnel::TunnelServer>(net_rig::test_server());
     ASSERT_TRUE(server_->start()) << server_->error();
-    for (int i = 0; i < GetParam().players; ++i) {
+    for (int i = 0; i < count; ++i) {
       nodes_.push_back(std::make_unique<NetNode>());
       ASSERT_TRUE(net_rig::bring_up(*nodes_.back(), server_->port(), 1));
     }
   }
   void TearDown() override {
-    server_->set_fault_hook(nullptr);
+    if (server_) server_->set_fault_hook(nullptr);
     for (auto& n : nodes_) {
       Use u(*n);
       net_shutdown();
@@ -156,6 +157,15 @@ class NetRaceThreads : public ::testing::TestWithParam<RaceCase> {
     NetMode = 0;
     NetGameNumber = 0;
   }
+
+  net_rig::Log log_;
+  std::unique_ptr<tunnel::TunnelServer> server_;
+  std::vector<std::unique_ptr<NetNode>> nodes_;
+};
+
+class NetRaceThreads : public RaceNodes, public ::testing::WithParamInterface<RaceCase> {
+ protected:
+  void SetUp() override { up(GetParam().players); }
   std::vector<NodeRun> run_all(int players, bool correct) {
     std::vector<NodeRun> runs(static_cast<size_t>(players));
     std::vector<std::thread> threads;
@@ -164,10 +174,6 @@ class NetRaceThreads : public ::testing::TestWithParam<RaceCase> {
     for (auto& t : threads) t.join();
     return runs;
   }
-
-  net_rig::Log log_;
-  std::unique_ptr<tunnel::TunnelServer> server_;
-  std::vector<std::unique_ptr<NetNode>> nodes_;
 };
 
 TEST_P(NetRaceThreads, EveryNodeDrivesEveryCarAndTheCarsAgreeAtTheEnd) {
@@ -236,20 +242,18 @@ std::vector<RaceCase> all_cases() {
 
 INSTANTIATE_TEST_SUITE_P(Nodes, NetRaceThreads, ::testing::ValuesIn(all_cases()), case_name);
 
+using NetRaceMeetThreads = RaceNodes;
+
 // At the end of a race every node gets every node's results by slot, its own too.
-TEST(NetRaceMeetThreads, TheResultsOfEveryNodeReachEveryNode) {
-  net_rig::Log log;
-  tunnel::TunnelServer server(net_rig::test_server());
-  ASSERT_TRUE(server.start()) << server.error();
+TEST_F(NetRaceMeetThreads, TheResultsOfEveryNodeReachEveryNode) {
   constexpr int kNodes = 3;
-  NetNode nodes[kNodes];
-  for (NetNode& n : nodes) ASSERT_TRUE(net_rig::bring_up(n, server.port(), 2));
+  up(kNodes);
   uint8_t rows[kNodes][4][6] = {};
   int slots[kNodes] = {};
   std::vector<std::thread> threads;
   for (int i = 0; i < kNodes; ++i)
     threads.emplace_back([&, i] {
-      Use u(nodes[i]);
+      Use u(*nodes_[static_cast<size_t>(i)]);
       const uint8_t mine[6] = {static_cast<uint8_t>(0x10 + i), 1, 2, 3, 4, static_cast<uint8_t>(i)};
       uint8_t* const into[4] = {rows[i][0], rows[i][1], rows[i][2], rows[i][3]};
       slots[i] = net_race_share(kRaceResultsTag, kNodes, mine, sizeof mine, into, 5000, nullptr);
@@ -259,45 +263,28 @@ TEST(NetRaceMeetThreads, TheResultsOfEveryNodeReachEveryNode) {
     ASSERT_GE(slots[i], 0);
     for (int j = 0; j < kNodes; ++j) EXPECT_EQ(rows[i][slots[j]][0], 0x10 + j) << i << " holds " << j << "'s";
   }
-  for (NetNode& n : nodes) {
-    Use u(n);
-    net_shutdown();
-  }
-  NetMode = 0;
-  NetGameNumber = 0;
 }
 
 // A meeting one node never comes to ends within its limit, for every node that came.
-TEST(NetRaceMeetThreads, ANodeThatNeverComesIsGivenUpWithinTheLimit) {
-  net_rig::Log log;
-  tunnel::TunnelServer server(net_rig::test_server());
-  ASSERT_TRUE(server.start()) << server.error();
-  NetNode a, b;
-  ASSERT_TRUE(net_rig::bring_up(a, server.port(), 1));
-  ASSERT_TRUE(net_rig::bring_up(b, server.port(), 1));
+TEST_F(NetRaceMeetThreads, ANodeThatNeverComesIsGivenUpWithinTheLimit) {
+  up(2);
   int slots[2] = {0, 0}, barriers[2] = {1, 1};
   int64_t took[2] = {};
-  auto meet = [&](NetNode& n, int i) {
-    Use u(n);
-    const int64_t start = now_ms();
-    slots[i] = net_race_exchange(3, kIdentity, 300);
-    barriers[i] = net_race_barrier(kRaceStartTag, 3, i, 300);
-    took[i] = now_ms() - start;
-  };
-  std::thread ta(meet, std::ref(a), 0), tb(meet, std::ref(b), 1);
-  ta.join();
-  tb.join();
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 2; ++i)
+    threads.emplace_back([&, i] {
+      Use u(*nodes_[static_cast<size_t>(i)]);
+      const int64_t start = now_ms();
+      slots[i] = net_race_exchange(3, kIdentity, 300);
+      barriers[i] = net_race_barrier(kRaceStartTag, 3, i, 300);
+      took[i] = now_ms() - start;
+    });
+  for (auto& t : threads) t.join();
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(slots[i], -1);
     EXPECT_EQ(barriers[i], 0);
     EXPECT_LT(took[i], 3000);
   }
-  for (NetNode* n : {&a, &b}) {
-    Use u(*n);
-    net_shutdown();
-  }
-  NetMode = 0;
-  NetGameNumber = 0;
 }
 
 }  // namespace
