@@ -4,6 +4,9 @@
 #include <string>
 
 #include "career/career_hooks.h"
+#include "career/postrace.h"
+#include "career/race_trip.h"
+#include "career/signup.h"
 #include "career/career_state.h"
 #include "career/catalogue.h"
 #include "career/market_prices.h"

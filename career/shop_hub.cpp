@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "career/career_hooks.h"
+#include "career/signup.h"
+#include "career/standings.h"
 #include "career/career_state.h"
 #include "career/roster.h"
 #include "career/save_slots.h"

@@ -20,6 +20,24 @@ std::string press(int tick, const char* key) { return std::to_string(tick) + " p
 // Skip the intro and the start screen, then open Start Racing.
 const std::string kToStartRacing = press(200, "Escape") + press(300, "Return") + press(420, "Return");
 
+// A key held for 40 ticks: a screen still fading in, or a dialogue's first
+// deaf turns, read it all the same.
+std::string hold(int tick, const char* key) {
+  return std::to_string(tick) + " down " + key + "\n" + std::to_string(tick + 40) + " up " + key + "\n";
+}
+
+// A new career opens with its first sign-up: Esc closes the welcome, Esc again
+// fills the races without the player, a key closes the box, four more pass
+// the results and the statistics; back in the shop, Enter closes its welcome.
+// The shop is ready kMissedTurn ticks after `at`, where it would be without
+// the sign-up.
+constexpr int kMissedTurn = 1000;
+std::string first_signup_missed(int at) {
+  std::string s = hold(at, "Escape") + hold(at + 110, "Escape") + hold(at + 230, "Space");
+  for (int i = 0; i < 4; ++i) s += hold(at + 380 + 120 * i, "Space");
+  return s + hold(at + 950, "Return");
+}
+
 // From Start Racing: Esc to the main menu, Esc to "Exit To DOS", Enter, yes.
 std::string leave(int from) {
   std::string s;
@@ -42,15 +60,17 @@ TEST(CareerWalk, ANewCareerIsSavedAndLoadedAgain) {
   TempDir dir;
   copy_data_set(dir.path());
   // Start A New Game; the name a, C, E (the last two with Shift); Enter; weapons
-  // yes; difficulty as it stands; the shop's welcome closed, Esc out of the
-  // shop; then Save Game (four entries down), slot 0, the name "run", and close
-  // the message.
+  // yes; difficulty as it stands; the first sign-up missed and the shop's
+  // welcome closed, Esc out of the shop; then Save Game (four entries down),
+  // slot 0, the name "run", and close the message.
+  constexpr int t = kMissedTurn;
   std::string first = kToStartRacing + press(470, "Return") + press(600, "A") + "640 down Left Shift\n" +
                       press(650, "C") + press(670, "E") + "690 up Left Shift\n" + press(760, "Return") +
-                      press(860, "Return") + press(960, "Return") + press(1040, "Return") + press(1100, "Escape");
-  for (int i = 0; i < 4; ++i) first += press(1160 + 20 * i, "Down");
-  first += press(1240, "Return") + press(1320, "Return") + press(1360, "R") + press(1380, "U") + press(1400, "N") +
-           press(1440, "Return") + press(1520, "Space") + leave(1600);
+                      press(860, "Return") + press(960, "Return") + first_signup_missed(1040) +
+                      press(t + 1100, "Escape");
+  for (int i = 0; i < 4; ++i) first += press(t + 1160 + 20 * i, "Down");
+  first += press(t + 1240, "Return") + press(t + 1320, "Return") + press(t + 1360, "R") + press(t + 1380, "U") +
+           press(t + 1400, "N") + press(t + 1440, "Return") + press(t + 1520, "Space") + leave(t + 1600);
   ProcessResult r = run_harness(dir.path(), first);
   ASSERT_EQ(r.status, 0) << r.output;
   SaveGame saved = load_slot_file(dir.path() / "RW.SG0");
@@ -95,18 +115,21 @@ TEST(CareerWalk, ANewCareerIsSavedAndLoadedAgain) {
 TEST(CareerWalk, TheShopSellsRepairsAndLetsThePlayerGoOn) {
   TempDir dir;
   copy_data_set(dir.path());
-  // The licence card as above with the name "A"; the shop's welcome closed; in
-  // the shop Left twice to the armour and buy it, Right to the repair and
-  // Enter, Right to Continue and Enter; in the market its introduction closed,
-  // Left four times to the mines, bought, Esc back to the shop; then F2 held,
-  // the message closed, Esc out of the shop.
+  // The licence card as above with the name "A"; the first sign-up missed and
+  // the shop's welcome closed; in the shop Left twice to the armour and buy it,
+  // Right to the repair and Enter, Right to Continue and Enter; in the market
+  // its introduction closed, Left four times to the mines, bought, Esc back to
+  // the shop; then F2 held, the message closed, Esc out of the shop.
+  constexpr int t = kMissedTurn;
   std::string first = kToStartRacing + press(470, "Return") + press(600, "A") + press(760, "Return") +
-                      press(860, "Return") + press(960, "Return") + press(1040, "Return") + press(1100, "Left") +
-                      press(1120, "Left") + press(1140, "Return") + press(1180, "Right") + press(1200, "Return") +
-                      press(1220, "Right") + press(1240, "Return") + press(1400, "Return");
-  for (int i = 0; i < 4; ++i) first += press(1440 + 20 * i, "Left");
-  first += press(1520, "Return") + press(1560, "Escape") + "1700 down F2\n1710 up F2\n" + press(1760, "Space") +
-           press(1820, "Escape") + leave(1900);
+                      press(860, "Return") + press(960, "Return") + first_signup_missed(1040) +
+                      press(t + 1100, "Left") + press(t + 1120, "Left") + press(t + 1140, "Return") +
+                      press(t + 1180, "Right") + press(t + 1200, "Return") + press(t + 1220, "Right") +
+                      press(t + 1240, "Return") + press(t + 1400, "Return");
+  for (int i = 0; i < 4; ++i) first += press(t + 1440 + 20 * i, "Left");
+  first += press(t + 1520, "Return") + press(t + 1560, "Escape") + std::to_string(t + 1700) + " down F2\n" +
+           std::to_string(t + 1710) + " up F2\n" + press(t + 1760, "Space") + press(t + 1820, "Escape") +
+           leave(t + 1900);
   ProcessResult r = run_harness(dir.path(), first);
   ASSERT_EQ(r.status, 0) << r.output;
   SaveGame saved = load_slot_file(dir.path() / "RW.SG7");

@@ -10,6 +10,14 @@
 // 640 x 480, as a PCX picture with the screen's colours). Keys are SDL scancode
 // names ("Escape", "Return", "Down", "A", "Left Ctrl", ...). '#' starts a comment.
 //
+// "await <text>" holds the rest of the script until the console shows a new
+// line containing <text> (after the previous await was met); the ticks of the
+// lines after it count from that moment. Each key event is echoed on the
+// console with its tick. The game's races are driven by the harness's own
+// driver (race_drivers.h), whose lines can be awaited. On the virtual clock the
+// window is the race screen's size with nearest scaling: the game draws the
+// same, and presenting costs far less.
+//
 // With --race the game's menus are skipped: one race runs as the race rig runs
 // it (tests/race_harness; the local car on the autopilot), with the script's
 // keys on top; the harness prints the race's result line and the tick at which
@@ -41,25 +49,47 @@
 #include <vector>
 
 #include "core/clock.h"
-#include "core/pcx.h"
-#include "core/video.h"
-#include "race/race_boards.h"
-#include "race_rig.h"
+#include "core/console.h"
 #include "core/keyboard.h"
+#include "core/pcx.h"
 #include "core/startup.h"
 #include "core/timer.h"
+#include "core/video.h"
+#include "race/race_boards.h"
+#include "race_drivers.h"
+#include "race_rig.h"
 
 namespace {
 
 struct ScriptEvent {
   int tick;
-  enum Kind { Down, Up, Quit, Delete, Measure, Report, Snap, Boards } kind;
+  enum Kind { Down, Up, Quit, Delete, Measure, Report, Snap, Boards, Await } kind;
   SDL_Scancode key;
-  std::string file;
+  std::string file;  // the file of Delete and Snap, the text of Await
 };
 
 std::vector<ScriptEvent> g_events;
 size_t g_next = 0;
+// The tick the current stretch of the script counts from.
+int32_t g_base = 0;
+// Console output since the last await was met.
+std::string g_console;
+bool g_real_clock = false;
+
+void console_sink(const char* text, size_t length) {
+  std::fwrite(text, 1, length, stdout);
+  g_console.append(text, length);
+}
+
+void shrink_window() {
+  static bool done = false;
+  if (done || g_real_clock) return;
+  for (Uint32 id = 1; id < 8; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) {
+      SDL_SetWindowSize(w, 320, 200);
+      done = true;
+    }
+}
 SDL_Scancode g_board_key = SDL_SCANCODE_UNKNOWN;  // pressed on every board that stands (race mode)
 
 void push_key(SDL_Scancode key, bool down) {
@@ -135,8 +165,20 @@ void snap(const std::string& file) {
 
 void push_due_events() {
   int32_t now = timer_counter();
-  while (g_next < g_events.size() && g_events[g_next].tick <= now) {
-    const ScriptEvent& e = g_events[g_next++];
+  while (g_next < g_events.size()) {
+    const ScriptEvent& e = g_events[g_next];
+    if (e.kind == ScriptEvent::Await) {
+      const size_t found = g_console.find(e.file);
+      if (found == std::string::npos) return;
+      // What came after the awaited text may be what the next await wants.
+      g_console.erase(0, found + e.file.size());
+      g_base = now;
+      std::printf("harness: tick %d await met: %s\n", now, e.file.c_str());
+      ++g_next;
+      continue;
+    }
+    if (e.tick + g_base > now) return;
+    ++g_next;
     if (e.kind == ScriptEvent::Delete) {
       std::remove(e.file.c_str());
       continue;
@@ -158,6 +200,10 @@ void push_due_events() {
       measure_report();
       continue;
     }
+    // Each key on the console, so a failing script shows where it stood.
+    std::printf("harness: tick %d %s %s\n", now,
+                e.kind == ScriptEvent::Quit ? "quit" : e.kind == ScriptEvent::Down ? "down" : "up",
+                SDL_GetScancodeName(e.key));
     if (e.kind != ScriptEvent::Quit) {
       push_key(e.key, e.kind == ScriptEvent::Down);
       continue;
@@ -168,12 +214,33 @@ void push_due_events() {
   }
 }
 
+// Sorts the events of each stretch between awaits by tick.
+void sort_stretches() {
+  auto from = g_events.begin();
+  while (from != g_events.end()) {
+    auto to = std::find_if(from, g_events.end(), [](const ScriptEvent& e) { return e.kind == ScriptEvent::Await; });
+    std::stable_sort(from, to, [](const ScriptEvent& a, const ScriptEvent& b) { return a.tick < b.tick; });
+    from = to == g_events.end() ? to : to + 1;
+  }
+}
+
+// The game's event pump: the window's size once, the race driver, the script.
+void game_pump() {
+  shrink_window();
+  race_drivers_pump();
+  push_due_events();
+}
+
 bool load_script(const char* path) {
   std::ifstream in(path);
   if (!in) return false;
   std::string line;
   while (std::getline(in, line)) {
     if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    if (line.rfind("await ", 0) == 0) {
+      g_events.push_back({0, ScriptEvent::Await, SDL_SCANCODE_UNKNOWN, line.substr(6)});
+      continue;
+    }
     std::istringstream ls(line);
     int tick;
     std::string verb;
@@ -199,8 +266,7 @@ bool load_script(const char* path) {
     if (verb == "up") g_events.push_back({tick, ScriptEvent::Up, sc, {}});
     if (verb == "press") g_events.push_back({tick + 2, ScriptEvent::Up, sc, {}});
   }
-  std::stable_sort(g_events.begin(), g_events.end(),
-                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.tick < b.tick; });
+  sort_stretches();
   return true;
 }
 
@@ -291,6 +357,7 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   bool real_clock = argc > 1 && std::string(argv[1]) == "--real-clock";
   if (real_clock) --argc, ++argv;
+  g_real_clock = real_clock;
   race_rig::RaceSpec race;
   bool race_mode = false;
   if (argc > 2 && std::string(argv[1]) == "--race") {
@@ -301,8 +368,13 @@ int main(int argc, char** argv) {
   if (argc > 1 && !load_script(argv[1])) return 2;
   if (race_mode) return run_race(race);
   static VirtualClock clock(1000, 1);
-  if (!real_clock) clock_set_source(&clock);
-  sys_set_pump_hook(push_due_events);
+  if (!real_clock) {
+    clock_set_source(&clock);
+    setenv("SDL_RENDER_SCALE_QUALITY", "0", 1);
+  }
+  console_set_sink(console_sink);
+  race_drivers_install();
+  sys_set_pump_hook(game_pump);
   char* args[] = {argv[0], nullptr};
   return program_main(1, args);
 }

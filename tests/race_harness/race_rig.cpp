@@ -9,6 +9,7 @@
 #include <cstring>
 #include <cstdlib>
 
+#include "local_driver.h"
 #include "career/career_state.h"
 #include "core/clib.h"
 #include "core/clock.h"
@@ -58,8 +59,7 @@ struct Run {
   const Options* options = nullptr;
   RaceResult result;
   bool prepared = false;      // the track is loaded
-  int32_t driven_sample = -1;  // the sample the local car's computer driver last decided
-  int32_t driven_bits = 0;
+  LocalComputerDriver driver;  // the game's computer driver at the local car's keys
 } g_run;
 
 constexpr uint32_t kClockStart = 1000;
@@ -86,52 +86,12 @@ class PacedClock final : public ClockSource {
   std::chrono::steady_clock::time_point origin_;
 };
 
-// The keys that make the sampler produce these control bits.
-void press_controls(int32_t bits) {
-  namespace act = race_action;
-  auto set = [](int action, bool down) {
-    const int32_t code = ControlKeys[action];
-    if (code >= 0 && code < 256) KeyState[code] = down ? 1 : 0;
-  };
-  const bool horn = (bits & ctl::kHorn) == ctl::kHorn;
-  set(act::kAccelerate, bits & ctl::kAccelerate);
-  set(act::kBrake, (bits & ctl::kBrake) && !horn);
-  set(act::kLeft, bits & ctl::kLeft);
-  set(act::kRight, bits & ctl::kRight);
-  set(act::kTurbo, bits & ctl::kTurbo);
-  set(act::kGun, bits & ctl::kGun);
-  set(act::kMine, (bits & ctl::kMine) && !horn);
-  set(act::kHorn, horn);
-}
-
-// The race's own computer driver at the local car's wheel, once per sample.
-// It works like a player at the keys: the car's steering rate, its step
-// controls and the game's random sequence are left as they were, so the race
-// depends on the keys alone and a tape of them replays it.
-int32_t computer_controls(int car) {
-  const RaceState& s = Race.state;
-  if (s.sampler_runs != g_run.driven_sample) {
-    g_run.driven_sample = s.sampler_runs;
-    RaceCar& c = Race.cars[car];
-    int32_t& slot = c.controls[tick_counter_get(4) & (kStepControls - 1)];
-    const int32_t kept = slot;
-    const float steer_rate = c.steer_rate;
-    const uint32_t seed = RandSeed;
-    ai_drive_car(car);
-    RandSeed = seed;
-    c.steer_rate = steer_rate;
-    g_run.driven_bits = slot;
-    slot = kept;
-  }
-  return g_run.driven_bits;
-}
-
 // What the local car's driver wants for its next sample.
 int32_t local_controls() {
   const RaceState& s = Race.state;
   switch (g_run.spec->local) {
     case LocalDriver::Computer:
-      return g_run.prepared ? computer_controls(s.local_car) : 0;
+      return g_run.prepared ? g_run.driver.controls(s.local_car) : 0;
     case LocalDriver::Tape: {
       const auto& tape = g_run.spec->tape;
       const size_t next = static_cast<size_t>(s.sampler_runs);

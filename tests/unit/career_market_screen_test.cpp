@@ -1,7 +1,7 @@
 // The underground market in-process with the generated pictures and scripted
 // keys: the Vagabond's shopping with its refusals, the introduction, the music
 // and its fades, the sole leader's sabotage, the loan shark's panels, where
-// Continue leads, a network game that ends under the market, and a quick-load
+// Continue leads (the sign-up, the challenge, a network race), a network game that ends under the market, and a quick-load
 // that brings the loaded car's prices.
 #include <gtest/gtest.h>
 
@@ -16,9 +16,11 @@
 #include "career/save_slots.h"
 #include "career/shop_panels.h"
 #include "career/shop_texts.h"
+#include "career/signup.h"
 #include "career_screen_rig.h"
 #include "format/market_art.h"
 #include "frontend/main_menu.h"
+#include "frontend/msglog.h"
 
 namespace {
 
@@ -161,15 +163,18 @@ TEST_F(MarketScreen, TheLoanSharkLendsAndIsPaidBack) {
 }
 
 TEST_F(MarketScreen, ContinueLeadsToTheNextRaceOrIsRefused) {
+  // Esc is every key after Continue's Enter: the sign-up is missed, the
+  // challenge declined, and the network race's start finds the game left.
+  enum class Next { Signup, Challenge, NetRace, Refused };
   struct Case {
     int32_t points, damage;
     bool net;
-    const char* screen;  // what the placeholder of the next screen says, or null when refused
+    Next next;
   } cases[] = {
-      {0, 99, false, "Race sign-up"},
-      {500, 0, false, "Adversary's challenge"},
-      {500, 0, true, "Race trip"},
-      {0, 100, false, nullptr},
+      {0, 99, false, Next::Signup},
+      {500, 0, false, Next::Challenge},
+      {500, 0, true, Next::NetRace},
+      {0, 100, false, Next::Refused},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.damage);
@@ -177,17 +182,35 @@ TEST_F(MarketScreen, ContinueLeadsToTheNextRaceOrIsRefused) {
     Slot[1].clear();
     Slot[2].clear();
     CareerEventFlags.back_from_race = 0;
+    CareerEventFlags.netgame_race_skipped = 0;
+    // A fresh roster each time: the turns before sorted the standings.
+    career_roster_new();
+    SignupGrid = {};
+    SignupGrid.player_class = -1;
+    TrackOffer = {{}, {}, {-1, -1, -1}};
+    msglog_visible = 1;
     me().points = c.points;
     me().damage = c.damage;
     MpConnected = c.net;
-    open(c.screen ? std::vector<int>{kEnter} : std::vector<int>{kEnter, kEsc});
+    MenuAbortFlag = c.net;
+    open(c.next != Next::Refused ? std::vector<int>{kEnter} : std::vector<int>{kEnter, kEsc});
     MpConnected = 0;
+    MenuAbortFlag = 0;
     EXPECT_EQ(CareerEventFlags.back_from_race, 1);
-    if (c.screen) {
-      EXPECT_NE(trap.output().find(c.screen), std::string::npos) << trap.output();
-      EXPECT_EQ(Slot[1], std::vector<int>{24});
+    // The sign-up makes its offers, the declined challenge scores the old ones.
+    EXPECT_EQ(TrackOffer.previous[0] != -1, c.next == Next::Signup);
+    EXPECT_EQ(signup_all_full(), c.next == Next::Signup || c.next == Next::Challenge);
+    // The pre-race screen hides the message area; a network start that finds
+    // the game left goes no further.
+    EXPECT_EQ(msglog_visible, c.next == Next::NetRace ? 0 : 1);
+    if (c.next == Next::NetRace) {
+      EXPECT_EQ(CareerEventFlags.netgame_race_skipped, 1);
+    }
+    if (c.next != Next::Refused) {
+      ASSERT_FALSE(Slot[1].empty());
+      EXPECT_EQ(Slot[1].front(), 24);
       EXPECT_EQ(market_cursor, kMarketFirstGood + kGoodSabotage);
-      // Back from a race the music is not faded: the race trip set it.
+      // Back from the next screen the music is not faded: the screens after it raised it.
       EXPECT_NE(SoundVolumes.master, 0u);
       EXPECT_EQ(CareerEventFlags.music_fade_in_pending, 0);
     } else {

@@ -180,7 +180,8 @@ TEST_F(MenuIdle, FadePaletteLeavesColours96To127Alone) {
 }
 
 // "See Current Statistics": the menu fades out over 51 ticks and back in over
-// 50 around the statistics, with colours 96 to 127 steady throughout, and
+// 50 around the statistics (which fade in and out over 51 each, wait for a
+// key, and let 51 more pass), with colours 96 to 127 steady throughout, and
 // comes back with Start Racing active over the main menu.
 TEST_F(MenuIdle, StatisticsFadeOutAndBackIn) {
   TempDir dir;
@@ -200,18 +201,27 @@ TEST_F(MenuIdle, StatisticsFadeOutAndBackIn) {
   // The darkest the faded colours get, and whether the steady ones ever changed.
   static int darkest;
   static bool steady_moved;
+  static int32_t key_at;
   darkest = 63;
   steady_moved = false;
+  key_at = 0;
   sys_set_pump_hook([] {
     uint8_t rgb[3];
     vid_get_color(rgb, 150);
     darkest = std::min<int>(darkest, rgb[0]);
     vid_get_color(rgb, 100);
     steady_moved |= rgb[0] != 3 || rgb[1] != 2 || rgb[2] != 1;
+    // A key once the statistics have faded in.
+    if (!key_at && timer_counter() >= 51 + 51 + 10) {
+      key_at = timer_counter();
+      LastKey.code = 57;
+    }
   });
   menu_fade_return();
   sys_set_pump_hook(nullptr);
-  EXPECT_EQ(timer_counter(), 51 + 50);
+  ASSERT_GT(key_at, 0);
+  EXPECT_GE(timer_counter(), key_at + 51 + 51 + 50);
+  EXPECT_LE(timer_counter(), key_at + 2 + 51 + 51 + 50);
   EXPECT_EQ(darkest, 0);
   EXPECT_FALSE(steady_moved);
   uint8_t rgb[3];

@@ -17,6 +17,7 @@
 #include "career/save_slots.h"
 #include "career/shop_hub.h"
 #include "career/shop_panels.h"
+#include "career/signup.h"
 #include "core/clock.h"
 #include "core/keyboard.h"
 #include "core/palette.h"
@@ -67,9 +68,12 @@ TEST_F(ShopHub, AnUpgradeARepairAndContinue) {
   EXPECT_EQ(me().damage, 15);
   EXPECT_EQ(me().money, 2000 - 1000 - 45);
   EXPECT_EQ(me().car_value, 500 + 1000 + 45);
-  EXPECT_EQ(Slot[1], (times(4, 26) + std::vector<int>{28} + times(3, 26) + std::vector<int>{31, 26, 24}));
-  // Without weapons Continue leads to the sign-up, which comes back as from a race.
-  EXPECT_NE(trap.output().find("Race sign-up"), std::string::npos) << trap.output();
+  // Without weapons Continue leads to the sign-up; Esc there fills the races
+  // without the player (the missed sign-up's sound), and the turn comes back
+  // to the shop as from a race.
+  EXPECT_EQ(Slot[1], (times(4, 26) + std::vector<int>{28} + times(3, 26) + std::vector<int>{31, 26, 24, 23}));
+  EXPECT_EQ(SignupGrid.player_class, -1);
+  EXPECT_TRUE(signup_all_full());
   EXPECT_EQ(CareerEventFlags.back_from_race, 0);
   EXPECT_EQ(HubState.hub_cursor, kHubBoxContinue);
   // The hub leaves drawing on the second buffer.

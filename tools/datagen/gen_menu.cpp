@@ -15,4 +15,5 @@ void gen_menu(DataSet& ds) {
   menu_art::add_portraits(menu);
   menu_art::add_market_art(menu);
   menu_art::add_net_results(menu);
+  menu_art::add_career_art(menu);
 }

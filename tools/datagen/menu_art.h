@@ -48,5 +48,7 @@ void add_licence_art(bpa_format::Writer& menu);    // the licence card and its f
 void add_portraits(bpa_format::Writer& menu);      // the career's characters
 void add_market_art(bpa_format::Writer& menu);     // the market's goods and title strips
 void add_net_results(bpa_format::Writer& menu);    // the network game's results panel
+void add_career_art(bpa_format::Writer& menu);     // sign-up, pre-race, results, standings, the Adversary
+void add_track_maps(bpa_format::Writer& menu);     // track snapshots and pre-race maps
 
 }  // namespace menu_art

@@ -1,6 +1,6 @@
-// The pictures of the later screens (results, standings, shop, market,
-// dialogues, sign-up, pre-race, the Adversary, track snapshots): simple
-// pictures that already fit their purpose, each at its exact size.
+// The simple pictures of the later screens that no screen draws yet or that
+// share a plain look (the computer cars' colours, the shop's scene cars, the
+// unused entries of the sets), each at its exact size.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -9,7 +9,6 @@
 #include "tools/datagen/menu_art.h"
 
 using raster::Canvas;
-using raster::Point;
 
 namespace menu_art {
 
@@ -47,43 +46,6 @@ void add_panel(bpa_format::Writer& menu, const char* name, size_t size, int w, c
   add_unpacked(menu, name, panel(size, w, caption, tone), size);
 }
 
-// Track n seen from above: a closed road loop on grass, shaped by the track number.
-Canvas snapshot(int n) {
-  Canvas c(128, 112, static_cast<uint8_t>(kGreen + 3 + n % 3));
-  raster::Rng rng(static_cast<uint32_t>(n * 977 + 13));
-  for (int i = 0; i < 40; ++i) c.disc(rng.range(0, 127), rng.range(0, 111), rng.range(1, 3), static_cast<uint8_t>(kGreen + 1));
-  std::vector<Point> pts;
-  int lobes = 2 + n % 4;
-  for (int k = 0; k < 48; ++k) {
-    double a = 2.0 * kPi * k / 48.0;
-    double r = 1.0 + 0.25 * std::sin(lobes * a + n);
-    pts.push_back({static_cast<int>(64 + 46 * r * std::cos(a)), static_cast<int>(56 + 38 * r * std::sin(a))});
-  }
-  for (size_t k = 0; k < pts.size(); ++k) {
-    const Point& p = pts[k];
-    const Point& q = pts[(k + 1) % pts.size()];
-    c.line(p.x, p.y, q.x, q.y, 9, static_cast<uint8_t>(kGrey + 4));
-  }
-  for (size_t k = 0; k < pts.size(); k += 2) {
-    const Point& p = pts[k];
-    const Point& q = pts[(k + 1) % pts.size()];
-    c.line(p.x, p.y, q.x, q.y, 1, static_cast<uint8_t>(kGrey + 12));
-  }
-  c.rect(pts[0].x - 5, pts[0].y - 1, 11, 3, kWhite);
-  std::string label = n < 9 ? "TRACK " + std::to_string(n + 1) : n < 18 ? "MIRROR " + std::to_string(n - 8) : "FINAL";
-  c.rect(0, 100, 128, 12, static_cast<uint8_t>(kGrey + 1));
-  c.text_centered(64, 102, label, 1, static_cast<uint8_t>(kWarm + 13));
-  return c;
-}
-
-Canvas snapshots() {
-  Canvas strip(128, 112 * 21, kClear);
-  for (int n = 0; n < 19; ++n) strip.blit(snapshot(n), 0, n * 112);
-  strip.blit(netgame_pick_icon(false), 0, 19 * 112);
-  strip.blit(netgame_pick_icon(true), 0, 20 * 112);
-  return strip;
-}
-
 // A car from the side, body in the car ramps, for the shop scene and the car frame.
 void side_car(Canvas& c, int x, int y, int model) {
   int len = 70 + model * 3;
@@ -106,27 +68,6 @@ Canvas scene_cars() {
   return c;
 }
 
-// A person behind a desk, for the dialogue pictures.
-Canvas portrait(int w, int h, int tone, int seed, const std::string& caption) {
-  Canvas c(w, h, static_cast<uint8_t>(tone + 2));
-  c.rect(0, h * 2 / 3, w, h / 3, static_cast<uint8_t>(tone + 5));
-  uint8_t skin = static_cast<uint8_t>(kSkin + seed % 6);
-  c.ellipse(w / 2, h * 2 / 3, w / 3, h / 5, static_cast<uint8_t>(kGrey + 2 + seed % 4));
-  c.ellipse(w / 2, h / 3, w / 6, h / 6, skin);
-  c.rect(w / 2 - w / 12, h / 3 - 2, w / 24, 3, kClear);
-  c.rect(w / 2 + w / 24, h / 3 - 2, w / 24, 3, kClear);
-  c.ellipse(w / 2, h / 3 - h / 8, w / 6, h / 16, static_cast<uint8_t>(seed % 2 ? kGrey + 1 : kWarm + 2));
-  c.rect(0, h - 12, w, 12, static_cast<uint8_t>(kGrey + 1));
-  c.text_centered(w / 2, h - 10, caption, 1, static_cast<uint8_t>(kWarm + 13));
-  return c;
-}
-
-Canvas signup_line() {
-  Canvas c(272, 1, static_cast<uint8_t>(kWarm + 8));
-  for (int x = 0; x < 272; x += 8) c.rect(x, 0, 4, 1, static_cast<uint8_t>(kWarm + 12));
-  return c;
-}
-
 // The computer cars' colours: twenty distinct hues, then the same darker and lighter.
 Bytes computer_car_colours() {
   Bytes pal(768, 0);
@@ -145,36 +86,13 @@ Bytes computer_car_colours() {
 
 void add_menu_panels(bpa_format::Writer& menu) {
   add_raw(menu, "carcol.pal", computer_car_colours(), 768);
-  // Set A: results, standings and race classes.
-  add_panel(menu, "rank1c.bpk", 20844, 0, "STANDINGS");
-  add_panel(menu, "resupok1.bpk", 104992, 0, "RACE RESULTS");
-  add_panel(menu, "rankinf1.bpk", 558, 0, "RANK");
-  add_panel(menu, "rankinf2.bpk", 1818, 0, "NAME");
-  add_panel(menu, "rankinf3.bpk", 954, 0, "POINTS");
-  add_panel(menu, "race-eas.bpk", 16320, 0, "EASY RACE", kGreen);
-  add_panel(menu, "race-med.bpk", 16320, 0, "MEDIUM RACE", kCool);
-  add_panel(menu, "race-har.bpk", 16320, 0, "HARD RACE", kWarm);
-  add_panel(menu, "p-name.bpk", 1818, 0, "NAME");
-  add_panel(menu, "p-pist.bpk", 954, 0, "POINTS");
-  add_panel(menu, "p-rank.bpk", 558, 0, "RANK");
-  add_panel(menu, "pts-easy.bpk", 756, 0, "EASY", kGreen);
-  add_panel(menu, "pts-med.bpk", 756, 0, "MED", kCool);
-  add_panel(menu, "pts-hard.bpk", 756, 0, "HARD", kWarm);
-  add_panel(menu, "placing.bpk", 14948, 0, "PLACING");
-  add_panel(menu, "carres.bpk", 124800, 0, "CAR RESULTS");
+  // Set A (the results and standings pictures are menu_art_career's).
   add_panel(menu, "mulsbg2.bpk", 11776, 0, "MULTIPLAYER");
-  // Set B.
-  add_unpacked(menu, "trsnap2m.bpk", snapshots(), 301056);
+  // Set B (the track snapshots are menu_art_maps').
   add_panel(menu, "chattext.bpk", 30000, 0, "CHAT");
   add_panel(menu, "lic-lin1.bpk", 4380, 0, "LICENCE");
   // Set C: shop, market and dialogues.
   add_unpacked(menu, "scenecar.bpk", scene_cars(), 36864);
-  // Set D: sign-up, pre-race and the Adversary.
-  add_unpacked(menu, "badsnap.bpk", portrait(152, 384, kGrey, 7, "THE ADVERSARY"), 58368);
-  add_panel(menu, "escbox.bpk", 11960, 0, "ESC TO DECLINE", kWarm);
-  add_panel(menu, "prep4.bpk", 34560, 640, "GET READY");
-  add_unpacked(menu, "signline.bpk", signup_line(), 272);
-  add_panel(menu, "prepw1.bpk", 61650, 0, "PRE RACE");
 }
 
 }  // namespace menu_art

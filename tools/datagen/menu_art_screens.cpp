@@ -141,7 +141,6 @@ void add_menu_screens(bpa_format::Writer& menu) {
   add_unpacked(menu, "shoptxt1.bpk", title_strip(16, "THE SHOP"), 10240);
   add_unpacked(menu, "shoptxt2.bpk", title_strip(16, "THE SHOP - NETWORK GAME"), 10240);
   add_unpacked(menu, "mseletx1.bpk", title_strip(16, "SELECT TRACKS"), 10240);
-  add_unpacked(menu, "badtit.bpk", title_strip(11, "THE ADVERSARY"), 7040);
 }
 
 }  // namespace menu_art

@@ -184,28 +184,21 @@ Canvas name_plates() {
 
 namespace shop {
 
-// The dealer's turntable under a spotlight; the car turns on it, laid out and
-// lit as in the race's car sheets, seen at a slant, its body in the car ramps.
-Canvas dealer_car(int model, int f) {
-  Canvas c(kW, kH, cool(1));
-  c.ellipse(48, 14, 46, 22, cool(2));
-  c.rect(0, 40, kW, 24, grey(3));
-  c.ellipse(48, 42, 47, 19, grey(6));
-  c.ellipse(48, 41, 45, 17, grey(4));
-  c.ellipse(48, 41, 40, 14, grey(5));
-  const double heading = 0.75 * kPi - 2.0 * kPi * f / 64.0;
-  const std::vector<CarPixel> view = car_view(model, heading, kW, kH, 2.0, 0.55);
+void draw_lit_car(Canvas& c, int model, double heading, double scale, double squash, int shadow) {
+  const int w = c.width(), h = c.height();
+  const std::vector<CarPixel> view = car_view(model, heading, w, h, scale, squash);
   auto part = [&](int x, int y) {
-    return x < 0 || y < 0 || x >= kW || y >= kH ? CarPart::None : view[static_cast<size_t>(y) * kW + x].part;
+    return x < 0 || y < 0 || x >= w || y >= h ? CarPart::None : view[static_cast<size_t>(y) * w + x].part;
   };
   constexpr int kTop = -2, kHeight = 5;  // the roof's offset in the picture and the body's height
-  for (int y = 0; y < kH; ++y)  // the shadow on the turntable, down and to the right
-    for (int x = 0; x < kW; ++x)
-      if (part(x - 3, y - kTop - kHeight - 1) != CarPart::None) c.set(x, y, grey(2));
+  if (shadow >= 0)
+    for (int y = 0; y < h; ++y)  // the shadow on the ground, down and to the right
+      for (int x = 0; x < w; ++x)
+        if (part(x - 3, y - kTop - kHeight - 1) != CarPart::None) c.set(x, y, static_cast<uint8_t>(shadow));
   // The sides: the outline drawn down from the top, bottom first.
   for (int d = kHeight; d >= 1; --d)
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
         const CarPart p = part(x, y);
         if (p == CarPart::None) continue;
         uint8_t side = grey(3);
@@ -222,9 +215,9 @@ Canvas dealer_car(int model, int f) {
         }
         c.set(x, y + kTop + d, side);
       }
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      const CarPixel& p = view[static_cast<size_t>(y) * kW + x];
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const CarPixel& p = view[static_cast<size_t>(y) * w + x];
       if (p.part == CarPart::None) continue;
       const int lit = static_cast<int>(std::lround(p.lit * 6));
       uint8_t colour = 0;
@@ -237,7 +230,7 @@ Canvas dealer_car(int model, int f) {
         case CarPart::Trim: colour = static_cast<uint8_t>(kCar + std::clamp(7 + lit / 2, 3, 10)); break;
         case CarPart::Stripe: colour = static_cast<uint8_t>(kCar + 16 + std::clamp(5 + lit / 2, 2, 9)); break;
         case CarPart::Glass: {
-          const double gx = (x - 48) / 40.0, gy = (y - 32) / 30.0;
+          const double gx = (x - w / 2) / (w * 40.0 / 96), gy = (y - h / 2) / (h * 30.0 / 64);
           colour = std::fabs(gx + gy * 0.8 + 0.2) < 0.025 ? grey(13) : cool(std::clamp(4 + lit / 2, 2, 7));
           break;
         }
@@ -253,6 +246,18 @@ Canvas dealer_car(int model, int f) {
       }
       c.set(x, y + kTop, colour);
     }
+}
+
+// The dealer's turntable under a spotlight; the car turns on it, laid out and
+// lit as in the race's car sheets, seen at a slant, its body in the car ramps.
+Canvas dealer_car(int model, int f) {
+  Canvas c(kW, kH, cool(1));
+  c.ellipse(48, 14, 46, 22, cool(2));
+  c.rect(0, 40, kW, 24, grey(3));
+  c.ellipse(48, 42, 47, 19, grey(6));
+  c.ellipse(48, 41, 45, 17, grey(4));
+  c.ellipse(48, 41, 40, 14, grey(5));
+  draw_lit_car(c, model, 0.75 * kPi - 2.0 * kPi * f / 64.0, 2.0, 0.55, grey(2));
   return c;
 }
 

@@ -29,5 +29,9 @@ raster::Canvas repair(int frame);
 raster::Canvas continue_flag(int frame);
 // Car model 0..5 on the dealer's turntable, heading step 0..63.
 raster::Canvas dealer_car(int model, int frame);
+// Model 0..6 as the dealer shows it, centred in `c`: turned to `heading`
+// radians, lit, with its sides and (unless shadow is -1) its shadow; the body
+// in the car ramps 64..95.
+void draw_lit_car(raster::Canvas& c, int model, double heading, double scale, double squash, int shadow);
 
 }  // namespace menu_art::shop

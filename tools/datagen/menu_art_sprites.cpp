@@ -65,16 +65,10 @@ Canvas separator() {
   return c;
 }
 
-// Twenty drivers and the unknown one: skin, hair and clothes vary with the index.
+// Twenty drivers: skin, hair and clothes vary with the index.
 Canvas face(int i) {
   Canvas c(64, 64, static_cast<uint8_t>(kCool + 2 + i % 5));
   for (int y = 0; y < 64; y += 4) c.rect(0, y, 64, 1, static_cast<uint8_t>(kCool + 1 + i % 5));
-  if (i >= 20) {  // the unknown driver: a dark silhouette with a question mark
-    c.ellipse(32, 30, 15, 18, static_cast<uint8_t>(kGrey + 2));
-    c.rect(12, 50, 40, 14, static_cast<uint8_t>(kGrey + 2));
-    c.text_centered(32, 22, "?", 3, static_cast<uint8_t>(kWarm + 14));
-    return c;
-  }
   uint8_t skin = static_cast<uint8_t>(kSkin + i % 6);
   uint8_t hair = static_cast<uint8_t>((i % 4 == 0 ? kWarm + 2 : i % 4 == 1 ? kGrey + 1 : i % 4 == 2 ? kWarm + 12 : kGrey + 10));
   uint8_t shirt = static_cast<uint8_t>((i % 3 == 0 ? kWarm : i % 3 == 1 ? kGreen : kCool) + 6 + i % 5);
@@ -164,7 +158,6 @@ void add_menu_sprites(bpa_format::Writer& menu) {
     std::snprintf(name, sizeof name, "face%02d.bpk", i + 1);
     add_unpacked(menu, name, face(i), 4096);
   }
-  add_unpacked(menu, "facexx.bpk", face(20), 4096);
   add_unpacked(menu, "facearr1.bpk",
                stack({arrow(68, 16, 'u', false), arrow(68, 16, 'd', false), arrow(68, 16, 'u', true),
                       arrow(68, 16, 'd', true)},

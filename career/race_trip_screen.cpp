@@ -1,0 +1,224 @@
+// The round trip's screens and order: the pre-race screen, the network
+// start, the race with the menu pictures freed, the bookkeeping, the menus
+// loaded again, and the screens that follow the race.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "career/career_screen.h"
+#include "career/career_state.h"
+#include "career/postrace.h"
+#include "career/race_trip.h"
+#include "career/roster.h"
+#include "career/signup.h"
+#include "core/bpa.h"
+#include "core/bpk.h"
+#include "core/clib.h"
+#include "core/config.h"
+#include "core/font.h"
+#include "core/palette.h"
+#include "core/timer.h"
+#include "core/video.h"
+#include "format/career_art.h"
+#include "frontend/menu.h"
+#include "frontend/menu_gfx.h"
+#include "frontend/menu_hooks.h"
+#include "frontend/menu_res.h"
+#include "frontend/msglog.h"
+#include "frontend/transitions.h"
+#include "net/transport.h"
+#include "race/race_world.h"
+#include "race/track_tables.h"
+#include "sound/control.h"
+#include "sound/loader.h"
+#include "sound/mixer.h"
+
+namespace {
+
+namespace art = career_art;
+
+constexpr uint8_t kWaitingForRace = 19;
+constexpr int kBarrierTag = 1;
+constexpr int kDriverRecordBytes = sizeof(DriverRecord);
+static_assert(kDriverRecordBytes == 108);
+constexpr int kFaceSide = 64;
+constexpr int kHatchW = 100, kHatchH = 91;
+constexpr uint8_t kHatchColour = 196;
+constexpr int kPlaceRight[4][2] = {{51, 177}, {163, 216}, {51, 274}, {163, 313}};
+constexpr int kNameAt[4][2] = {{24, 201}, {136, 240}, {24, 298}, {136, 337}};
+constexpr int kFaceAt[4][2] = {{53, 129}, {165, 168}, {53, 226}, {165, 265}};
+
+// Every other pixel of an empty driver box, shifted by one on odd rows.
+void hatch_box(int x, int y) {
+  if (!DrawTarget) return;
+  for (int r = 0; r < kHatchH; ++r)
+    for (int c = r & 1; c < kHatchW; c += 2)
+      if (x + c < kMenuW && y + r < kMenuH) DrawTarget[(y + r) * kMenuW + x + c] = kHatchColour;
+}
+
+// The race's track picture into the picture work buffer, drawn over the screen.
+void draw_track_picture(const RacePlan& plan) {
+  if (!PictureWorkBuffer) return;
+  const std::string entry = plan.final_race ? std::string(kFinalTrackPicture)
+                                            : std::string(track_picture_name(plan.track)) + ".bpk";
+  const uint32_t packed = bpa_stage_entry(kMenuArchive, entry.c_str());
+  const uint32_t n = bpk_unpack(PictureWorkBuffer, kPictureWorkBytes, BpaStagingBuffer, packed);
+  const BpkResult r = bpk_last_result();
+  if (r == kBpkCorrupt || r == kBpkDestFull) bpa_fatal_problem(kMenuArchive, entry.c_str());
+  if (n < kPictureWorkBytes) std::memset(PictureWorkBuffer + n, 0, kPictureWorkBytes - n);
+  gfx_sprite(PictureWorkBuffer, art::kTrackShapeW, 264, 100, art::kTrackShapeW, art::kTrackShapeH, true);
+}
+
+std::string prize_text(const RacePlan& plan) {
+  if (plan.netgame) return "$" + std::to_string(static_cast<uint32_t>(GameFlags.net_start_money) * 3 / 10);
+  if (plan.final_race) return "GLORY";
+  return kSignupPrizeTexts[plan.race_class];
+}
+
+void draw_driver_box(int k, const char* place, const char* name, const uint8_t* face) {
+  if (place) career_text_right(0x503, place, kPlaceRight[k][0], kPlaceRight[k][1]);
+  font_draw(0x503, clib_upper_copy(name).c_str(), kNameAt[k][0], kNameAt[k][1]);
+  if (face) gfx_sprite(face, kFaceSide, kFaceAt[k][0], kFaceAt[k][1], kFaceSide, kFaceSide, false);
+}
+
+void prerace_screen(const RacePlan& plan) {
+  msglog_visible = 0;
+  if (SecondBuffer && MenuBackground) {
+    DrawTarget = SecondBuffer;
+    std::memcpy(SecondBuffer, MenuBackground, kMenuBufferBytes);
+  }
+  career_picture(art::kPrepStrip, art::kPrepStripW, art::kPrepStripH, 0, 426, true);
+  career_picture(art::kPrepPanel, art::kPrepPanelW, art::kPrepPanelH, art::kPrepPanelX, art::kPrepPanelY, true);
+  if (plan.cars < 4) hatch_box(art::kDriverBoxX[3], art::kDriverBoxY[3]);
+  if (plan.cars < 3) hatch_box(art::kDriverBoxX[2], art::kDriverBoxY[2]);
+  if (plan.netgame) {
+    const auto me = static_cast<uint8_t>(GameFlags.player_index);
+    mp_send_message(&me, 1, kWaitingForRace);
+  }
+  draw_track_picture(plan);
+  font_draw(0x503, ("NUMBER OF LAPS: " + std::to_string(plan.laps)).c_str(), 269, 358);
+  career_text_right(0x503, ("PRIZE MONEY: " + prize_text(plan)).c_str(), 619, 358);
+  for (int k = 0; k < plan.cars; ++k) {
+    if (plan.final_race && k == 0) {
+      draw_driver_box(0, nullptr, "ADVERSARY", menu_res(art::kAdversaryFace));
+      continue;
+    }
+    const DriverRecord& d = Roster[plan.grid[k]];
+    draw_driver_box(k, (std::to_string(d.place) + ".").c_str(), d.name, FacePictures[std::clamp(d.face, 0, 19)]);
+  }
+  screen_select_main();
+  menu_wipe_tiles(-1);
+  snd_music_seek(plan.netgame ? 0x1E00 : 0x2800);
+  snd_set_master_volume(0x10000);
+  vesa_copy_screen();
+  timer_wait_key_5s();
+}
+
+// Every node's driver record before the race, through the all-nodes barrier.
+// False when the network game was left meanwhile.
+bool netgame_start() {
+  CareerEventFlagsRec& f = CareerEventFlags;
+  if (MenuAbortFlag) {
+    f.netgame_race_skipped = 1;
+    return false;
+  }
+  net_reset_nodes();
+  bool done = false;
+  const auto* own = reinterpret_cast<const uint8_t*>(&career_player());
+  for (int pass = 0; !done && !MenuAbortFlag; ++pass) {
+    mp_blink_waiting();
+    mp_poll_menu_messages();
+    mp_poll_menu_messages();
+    if (pass % 10 == 1)
+      done = net_sync_nodes_ex(kBarrierTag, GameFlags.net_player_count, own, kDriverRecordBytes) == 255;
+    if (pass % 900 == 899) {
+      const auto me = static_cast<uint8_t>(GameFlags.player_index);
+      mp_send_message(&me, 1, kWaitingForRace);
+    }
+  }
+  uint8_t* rows[4];
+  for (int p = 0; p < 4; ++p) rows[p] = reinterpret_cast<uint8_t*>(&Roster[p]);
+  net_order_nodes(kDriverRecordBytes, rows);
+  if (done) mp_restore_wait_strip();
+  vesa_copy_screen();
+  if (MenuAbortFlag) {
+    f.netgame_race_skipped = 1;
+    return false;
+  }
+  return true;
+}
+
+void run_race(const RacePlan& plan) {
+  race_trip_fill_entries(plan);
+  menu_free_res_main();
+  menu_free_res_ui();
+  menu_free_res_shop();
+  menu_free_res_signup();
+  const bool ipx = plan.netgame && NetMode == kNetModeIpx;
+  if (ipx) timer_clear_callback();
+  race_trip_run_race(plan.local_slot, plan.cars);
+  if (ipx) timer_set_callback(net_in_use_tick);
+}
+
+void back_to_menus(bool won_final) {
+  menu_alloc_backbuffer();
+  menu_load_res_main();
+  if (!won_final) {
+    int rgb[3];
+    career_licence_colour(career_player().colour, rgb);
+    pal_set_car_ramps(rgb[0], rgb[1], rgb[2]);
+    snd_load_modules(1, "MEN-MUS.CMF", 2, "MEN-SAM.CMF", 5);
+    snd_set_music_volume(ConfigVolumes.music);
+    snd_set_rate(22050);
+    snd_music_start();
+    timer_free_run();
+    vid_mode_640x480();
+    timer_set_rate(70, 0);
+  }
+  pal_load_menu();
+  vid_black_palette();
+}
+
+}  // namespace
+
+void career_random_race_places() {
+  bool taken[kRaceCars + 1] = {};
+  for (int k = 0; k < kRaceCars; ++k) {
+    int p = clib_rand() % 4 + 1;
+    // Redrawn while taken; the draws are bounded, then the first free place.
+    for (int i = 0; i < 1000 && taken[p]; ++i) p = clib_rand() % 4 + 1;
+    for (int q = 1; q <= kRaceCars && taken[p]; ++q) p = q;
+    taken[p] = true;
+    RaceEntries[k].place = p;
+  }
+}
+
+void race_trip_run(int cars) {
+  const RacePlan plan = race_trip_plan(cars);
+  CareerEventFlagsRec& f = CareerEventFlags;
+  prerace_screen(plan);
+  if (plan.netgame && !netgame_start()) return;
+  run_race(plan);
+  race_trip_bookkeeping(plan);
+  const bool won_final = plan.final_race && f.player_finish_place == 1;
+  back_to_menus(won_final);
+
+  if (plan.netgame) {
+    mp_results_show();
+    if (f.netgame_over) mp_end_netgame();
+    return;
+  }
+  if (!plan.final_race) {
+    postrace_run(0);
+    return;
+  }
+  signup_pick_tracks();
+  signup_fill_all();
+  career_random_race_places();
+  if (won_final) {
+    endgame_run();
+  } else {
+    postrace_run(0);
+    f.back_from_race = 1;
+  }
+}

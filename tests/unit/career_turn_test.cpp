@@ -1,0 +1,239 @@
+// The career's screens after the shop in-process, with the generated menu
+// pictures, scripted keys on the virtual clock and the race itself replaced by
+// results the test hands back: a sign-up with the Medium warning, Esc on the
+// first results screen, the Adversary's challenge declined, lost and won (the
+// hall of fame, the finished career).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <filesystem>
+
+#include "career/career_state.h"
+#include "career/postrace.h"
+#include "career/race_trip.h"
+#include "career/roster.h"
+#include "career/signup.h"
+#include "core/clib.h"
+#include "core/clock.h"
+#include "core/config.h"
+#include "core/keyboard.h"
+#include "core/timer.h"
+#include "core/video.h"
+#include "frontend/menu.h"
+#include "frontend/menu_res.h"
+#include "net/transport.h"
+#include "race/race_world.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kEsc = 1, kEnter = 28, kSpace = 57, kRight = 77;
+// A key read by nobody: a wipe drops the key pending at its end.
+constexpr int kDropped = 59;
+constexpr int kMe = kPlayerStartRow;
+
+std::deque<int> g_script;
+
+// One scripted key per pump once the last one was read; Space when the script is used up.
+void script_hook() {
+  if (LastKey.code != 0) return;
+  int key = kSpace;
+  if (!g_script.empty()) {
+    key = g_script.front();
+    g_script.pop_front();
+  }
+  LastKey.code = static_cast<uint8_t>(key);
+}
+
+struct RaceCall {
+  int local = -1, cars = 0;
+  int places[kRaceCars] = {};
+};
+RaceCall g_race;
+int g_races = 0;
+
+// The race as the test decides it: the local car at g_race.places[local], the others after it.
+void run_race(int local, int cars) {
+  ++g_races;
+  g_race.local = local;
+  g_race.cars = cars;
+  for (int k = 0; k < cars; ++k) {
+    RaceEntries[k].place = g_race.places[k];
+    RaceEntries[k].damage = 10;
+    RaceEntries[k].money_units = 1;
+  }
+}
+
+class CareerTurn : public DummyVideoTest {
+ protected:
+  static void SetUpTestSuite() {
+    DummyVideoTest::SetUpTestSuite();
+    vid_mode_640x480();
+  }
+  void SetUp() override {
+    fs::copy_file(data_set_dir() / "MENU.BPA", dir.path() / "MENU.BPA");
+    timer_reset_for_tests();
+    clock_set_source(&clock);
+    timer_set_rate(60, 0);
+    cfg_set_defaults();
+    menu_reset_all();
+    menu_apply_event(MenuEvent::CareerStarted, 0);
+    MpConnected = 0;
+    MenuAbortFlag = 0;
+    GameFlags = {0, 10000, 2, kMe};
+    clib_srand(11);
+    career_roster_new();
+    std::strcpy(Roster[kMe].name, "Ace");
+    CareerEventFlags = {};
+    SideJobState = {0, 0, 0, {}, 5};
+    SignupGrid = {};
+    SignupGrid.player_class = -1;
+    menu_alloc_backbuffer();
+    menu_load_res_main();
+    menu_load_res_ui();
+    menu_load_res_shop();
+    menu_load_res_signup();
+    g_script.clear();
+    g_race = {};
+    g_races = 0;
+    LastKey = {0, 0};
+    race_trip_set_runner(run_race);
+    sys_set_pump_hook(script_hook);
+  }
+  void TearDown() override {
+    sys_set_pump_hook(nullptr);
+    race_trip_set_runner(nullptr);
+    menu_free_res_main();
+    menu_free_res_ui();
+    menu_free_res_shop();
+    menu_free_res_signup();
+    DrawTarget = nullptr;
+    LastKey = {0, 0};
+    GameFlags.weapons_on = 1;
+    menu_reset_all();
+    clock_set_source(nullptr);
+    timer_reset_for_tests();
+  }
+  void script(std::initializer_list<int> keys) { g_script.assign(keys.begin(), keys.end()); }
+  // The player alone in front.
+  static void lead() { Roster[kMe].points = 200; }
+  int total_points() const {
+    int n = 0;
+    for (const DriverRecord& r : Roster) n += r.points;
+    return n;
+  }
+
+  TempDir dir;
+  ScopedCwd cwd{dir.path()};
+  ExitTrap trap;
+  VirtualClock clock{0, 1};
+};
+
+TEST_F(CareerTurn, AVagabondIsWarnedOffMediumOnceThenSignsUp) {
+  CareerEventFlags.warn_medium = 1;
+  g_race.places[0] = 1;  // the player, slot 0 of the ordered grid
+  g_race.places[1] = 2, g_race.places[2] = 3, g_race.places[3] = 4;
+  const int32_t points = Roster[kMe].points;
+  // The wipe's key, Right to Medium, Enter (the warning), a key, Enter (signed
+  // up), a key ends the wait; the pre-race wipe's key and its wait; then the
+  // three results and the statistics.
+  script({kDropped, kRight, kEnter, kSpace, kEnter, kSpace, kDropped, kSpace, kSpace, kSpace, kSpace, kSpace});
+  signup_run();
+  EXPECT_TRUE(g_script.empty()) << g_script.size() << " keys left";
+  EXPECT_EQ(CareerEventFlags.warn_medium, 0);
+  EXPECT_EQ(SignupGrid.player_class, 1);
+  EXPECT_EQ(SignupGrid.selected_class, 1);
+  ASSERT_EQ(g_races, 1);
+  EXPECT_EQ(g_race.cars, 4);
+  EXPECT_EQ(g_race.local, 0);  // the lowest standing starts first
+  EXPECT_EQ(SignupGrid.grid[1][0], kMe);
+  EXPECT_EQ(CareerEventFlags.back_from_race, 1);
+  EXPECT_EQ(career_player().races_driven, 1);
+  EXPECT_EQ(career_player().points, points + 5);
+  EXPECT_EQ(career_player().money, 495 + 3000 + 60);  // the prize and a unit at 60 (standing 20th)
+  // The statistics forgot the race; the shop's pictures are back.
+  EXPECT_EQ(CareerEventFlags.player_finish_place, 0);
+  EXPECT_TRUE(menu_res_loaded(1) && menu_res_loaded(2) && menu_res_loaded(3));
+}
+
+TEST_F(CareerTurn, EscOnTheFirstResultsScoresTheOthersUnseen) {
+  signup_pick_tracks();
+  signup_fill_all();
+  const int before = total_points();
+  // Esc on the Easy results, the statistics' key, the key dropped at the end:
+  // nothing else waits, and the last key is left.
+  script({kEsc, kSpace, kDropped, kSpace});
+  postrace_run(1);
+  EXPECT_EQ(g_script.size(), 1u);
+  EXPECT_EQ(total_points() - before, 6 + 9 + 21);  // nobody wrecked: every scorer scores
+}
+
+TEST_F(CareerTurn, ADeclinedChallengeLetsATurnPassWithoutThePlayer) {
+  lead();
+  const int before = total_points();
+  script({kDropped, kEsc, kSpace, kSpace, kSpace, kSpace});
+  adversary_challenge_prompt();
+  EXPECT_TRUE(g_script.empty());
+  EXPECT_EQ(g_races, 0);
+  // His row (19 when the lists were filled) was drawn into no race.
+  for (const auto& race : SignupGrid.grid)
+    for (uint8_t row : race) EXPECT_NE(row, kMe);
+  EXPECT_EQ(career_player().points, 200);
+  EXPECT_EQ(total_points() - before, 6 + 9 + 21);
+  EXPECT_EQ(MarketStock.sabotage, 0);  // he still leads alone
+  EXPECT_EQ(CareerEventFlags.back_from_race, 1);
+  EXPECT_EQ(CareerEventFlags.career_finished, 0);
+  bool taken[5] = {};
+  for (const RaceEntry& e : RaceEntries) {
+    ASSERT_TRUE(e.place >= 1 && e.place <= 4);
+    EXPECT_FALSE(taken[e.place]);
+    taken[e.place] = true;
+  }
+}
+
+TEST_F(CareerTurn, ALostFinalRaceGoesOnWithTheCareer) {
+  lead();
+  g_race.places[0] = 1, g_race.places[1] = 2;  // the Adversary wins
+  // The wipe's key, Enter; the pre-race wipe's key and its wait; the results and statistics.
+  script({kDropped, kEnter, kDropped, kSpace, kSpace, kSpace, kSpace, kSpace});
+  adversary_challenge_prompt();
+  ASSERT_EQ(g_races, 1);
+  EXPECT_EQ(g_race.local, 1);
+  EXPECT_EQ(g_race.cars, 2);
+  EXPECT_EQ(CareerEventFlags.career_finished, 0);
+  EXPECT_EQ(CareerEventFlags.back_from_race, 1);
+  EXPECT_STREQ(career_player().name, "Ace");
+  EXPECT_EQ(career_player().races_driven, 1);
+  EXPECT_EQ(career_player().points, 200);
+  EXPECT_EQ(career_player().money, 495);
+  EXPECT_EQ(career_player().race_income, 400);  // the pickups, shown only
+  EXPECT_EQ(CareerEventFlags.was_sole_leader, 1);
+}
+
+TEST_F(CareerTurn, AWonFinalRaceEndsTheCareerInTheHallOfFame) {
+  lead();
+  Roster[kMe].races_driven = 12;
+  g_race.places[0] = 2, g_race.places[1] = 1;
+  // The wipe's key, Enter; the pre-race wipe's key and its wait; the start
+  // screen and the hall of fame.
+  script({kDropped, kEnter, kDropped, kSpace, kSpace, kSpace});
+  adversary_challenge_prompt();
+  ASSERT_EQ(g_races, 1);
+  EXPECT_STREQ(HallOfFame[0].name, "ACE");
+  EXPECT_EQ(HallOfFame[0].races, 13);
+  EXPECT_TRUE(fs::exists(dir.path() / "RW.CFG"));
+  // The career is over: a fresh roster, the menus of no career, the welcome board next.
+  EXPECT_EQ(CareerEventFlags.career_finished, 1);
+  EXPECT_EQ(CareerEventFlags.player_finish_place, 0);
+  EXPECT_EQ(career_player().points, 0);
+  EXPECT_EQ(career_player().money, 495);
+  EXPECT_EQ(RaceSetupIn.first_race, 1);
+  EXPECT_STREQ(menu_text(1, 0), "Start A New Game");
+  EXPECT_FALSE(menu_enabled(1, 4));
+  EXPECT_EQ(MenuDesc[1].current, 0);
+}
+
+}  // namespace
