@@ -26,6 +26,7 @@
 #include "frontend/menu_res.h"
 #include "frontend/msglog.h"
 #include "frontend/transitions.h"
+#include "net/netgame.h"
 #include "net/transport.h"
 #include "race/race_world.h"
 #include "race/track_tables.h"
@@ -137,7 +138,7 @@ bool netgame_start() {
     }
   }
   uint8_t* rows[4];
-  for (int p = 0; p < 4; ++p) rows[p] = reinterpret_cast<uint8_t*>(&Roster[p]);
+  for (int p = 0; p < 4; ++p) rows[p] = reinterpret_cast<uint8_t*>(&Roster[std::min<int>(SlotOrder[p], kRosterSize - 1)]);
   net_order_nodes(kDriverRecordBytes, rows);
   if (done) mp_restore_wait_strip();
   vesa_copy_screen();

@@ -7,6 +7,7 @@
 #include "career/roster.h"
 #include "core/clib.h"
 #include "frontend/halloffame.h"
+#include "net/netgame.h"
 #include "net/transport.h"
 #include "race/race_world.h"
 
@@ -19,8 +20,15 @@ void swap_rows(int a, int b) {
     me = b;
   else if (me == b)
     me = a;
-  // Network players race as entries of their row numbers.
-  if (MpConnected && a < kRaceCars && b < kRaceCars) std::swap(RaceEntries[a], RaceEntries[b]);
+  // Network players race as the entries of their row numbers, and their slots name their rows.
+  if (!MpConnected) return;
+  if (a < kRaceCars && b < kRaceCars) std::swap(RaceEntries[a], RaceEntries[b]);
+  for (uint8_t& row : SlotOrder) {
+    if (row == a)
+      row = static_cast<uint8_t>(b);
+    else if (row == b)
+      row = static_cast<uint8_t>(a);
+  }
 }
 
 int32_t time_value(int32_t m, int32_t s, int32_t h) { return m * 6000 + s * 100 + h; }
