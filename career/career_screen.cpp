@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "career/career_state.h"
+#include "career/market_prices.h"
 #include "career/results.h"
+#include "career/roster.h"
 #include "core/font.h"
 #include "core/keyboard.h"
 #include "core/palette.h"
 #include "core/timer.h"
 #include "core/video.h"
+#include "frontend/main_menu.h"
 #include "frontend/menu.h"
 #include "frontend/menu_gfx.h"
 #include "frontend/menu_hooks.h"
@@ -73,6 +77,19 @@ void career_fade(bool in, FadeColours which, bool with_volume) {
     if (with_volume) snd_set_master_volume(in ? kVolumeStep * i : kVolumeTop - kVolumeStep * i);
     career_show_colours(which, in ? 2 * i : 100 - 2 * i);
   }
+}
+
+void career_fade_out_turn(FadeColours which) {
+  pal_setup_menu();
+  const bool market_music = GameFlags.weapons_on && market_open;
+  career_fade(false, which, market_music);
+  if (market_music) {
+    snd_music_seek(menu_music_position);
+    CareerEventFlags.music_fade_in_pending = 1;
+    snd_effect_stop(1);
+  }
+  pal_load_menu();
+  vid_black_palette();
 }
 
 void career_wait_ticks(int ticks) {

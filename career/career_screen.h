@@ -22,6 +22,10 @@ void career_show_colours_range(int first, int last, int percent);
 void career_fade(bool in, FadeColours which, bool with_volume);
 // The same 51 ticks with the colours left as they are.
 void career_wait_ticks(int ticks);
+// A turn that goes on without a race: the screen fades out (the music with it
+// while the market's music plays, which then gives way to the menu music's
+// place again), and the menu palette is loaded with every colour black.
+void career_fade_out_turn(FadeColours which);
 
 // Waits for a key, two menu ticks a turn (the network stays served); returns
 // its scan code. With blink the "Press any key" prompt blinks meanwhile.

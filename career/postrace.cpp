@@ -193,16 +193,7 @@ void adversary_challenge_prompt() {
 
   if (key == kKeyEsc) {
     menu_play_sample(kSampleDeclined);
-    pal_setup_menu();
-    const bool market_music = GameFlags.weapons_on && market_open;
-    career_fade(false, FadeColours::All, market_music);
-    if (market_music) {
-      snd_music_seek(menu_music_position);
-      f.music_fade_in_pending = 1;
-      snd_effect_stop(1);
-    }
-    pal_load_menu();
-    vid_black_palette();
+    career_fade_out_turn(FadeColours::All);
     // A sign-up never made since the program started has no player's row
     // marked: keep the player out of the lists he did not join.
     if (!signup_all_full()) SignupGrid.entered[GameFlags.player_index] = 1;

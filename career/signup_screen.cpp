@@ -7,7 +7,6 @@
 #include "career/career_hooks.h"
 #include "career/career_screen.h"
 #include "career/career_state.h"
-#include "career/market_prices.h"
 #include "career/postrace.h"
 #include "career/race_trip.h"
 #include "career/roster.h"
@@ -21,7 +20,6 @@
 #include "core/palette.h"
 #include "core/video.h"
 #include "format/career_art.h"
-#include "frontend/main_menu.h"
 #include "frontend/menu.h"
 #include "frontend/menu_gfx.h"
 #include "frontend/menu_hooks.h"
@@ -29,7 +27,6 @@
 #include "frontend/msglog.h"
 #include "frontend/transitions.h"
 #include "frontend/widgets.h"
-#include "sound/control.h"
 
 namespace {
 
@@ -131,16 +128,7 @@ void missed_signup() {
   vesa_copy_screen();
   menu_play_sample(kSampleMissed);
   career_wait_key(false);
-  pal_setup_menu();
-  const bool market_music = GameFlags.weapons_on && market_open;
-  career_fade(false, FadeColours::Menu, market_music);
-  if (market_music) {
-    snd_music_seek(menu_music_position);
-    CareerEventFlags.music_fade_in_pending = 1;
-    snd_effect_stop(1);
-  }
-  pal_load_menu();
-  vid_black_palette();
+  career_fade_out_turn(FadeColours::Menu);
   postrace_run(1);
   CareerEventFlags.back_from_race = 1;
 }

@@ -6,47 +6,25 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <deque>
 #include <filesystem>
 
-#include "career/career_state.h"
 #include "career/postrace.h"
 #include "career/race_trip.h"
-#include "career/roster.h"
 #include "career/signup.h"
-#include "core/clib.h"
-#include "core/clock.h"
+#include "career_screen_rig.h"
 #include "core/config.h"
-#include "core/keyboard.h"
-#include "core/timer.h"
-#include "core/video.h"
-#include "frontend/menu.h"
-#include "frontend/menu_res.h"
-#include "net/transport.h"
 #include "race/race_world.h"
-#include "test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kEsc = 1, kEnter = 28, kSpace = 57, kRight = 77;
+using namespace career_rig;
+
+constexpr int kSpace = 57;
 // A key read by nobody: a wipe drops the key pending at its end.
-constexpr int kDropped = 59;
+constexpr int kDropped = kF1;
 constexpr int kMe = kPlayerStartRow;
-
-std::deque<int> g_script;
-
-// One scripted key per pump once the last one was read; Space when the script is used up.
-void script_hook() {
-  if (LastKey.code != 0) return;
-  int key = kSpace;
-  if (!g_script.empty()) {
-    key = g_script.front();
-    g_script.pop_front();
-  }
-  LastKey.code = static_cast<uint8_t>(key);
-}
 
 struct RaceCall {
   int local = -1, cars = 0;
@@ -55,7 +33,7 @@ struct RaceCall {
 RaceCall g_race;
 int g_races = 0;
 
-// The race as the test decides it: the local car at g_race.places[local], the others after it.
+// The race as the test decides it: its places, some damage and a money unit each.
 void run_race(int local, int cars) {
   ++g_races;
   g_race.local = local;
@@ -67,82 +45,51 @@ void run_race(int local, int cars) {
   }
 }
 
-class CareerTurn : public DummyVideoTest {
+// The career screens' rig with the sign-up's pictures and the music archive, weapons off, the
+// hall of fame as it starts, and the race replaced.
+class CareerTurn : public CareerScreens {
  protected:
-  static void SetUpTestSuite() {
-    DummyVideoTest::SetUpTestSuite();
-    vid_mode_640x480();
-  }
   void SetUp() override {
-    fs::copy_file(data_set_dir() / "MENU.BPA", dir.path() / "MENU.BPA");
-    timer_reset_for_tests();
-    clock_set_source(&clock);
-    timer_set_rate(60, 0);
+    CareerScreens::SetUp();
+    // The round trip loads the menu music again after the race.
+    fs::copy_file(data_set_dir() / "MUSICS.BPA", dir.path() / "MUSICS.BPA");
     cfg_set_defaults();
-    menu_reset_all();
     menu_apply_event(MenuEvent::CareerStarted, 0);
-    MpConnected = 0;
-    MenuAbortFlag = 0;
-    GameFlags = {0, 10000, 2, kMe};
+    GameFlags.weapons_on = 0;
     clib_srand(11);
     career_roster_new();
-    std::strcpy(Roster[kMe].name, "Ace");
-    CareerEventFlags = {};
-    SideJobState = {0, 0, 0, {}, 5};
+    std::strcpy(me().name, "Ace");
     SignupGrid = {};
     SignupGrid.player_class = -1;
-    menu_alloc_backbuffer();
-    menu_load_res_main();
-    menu_load_res_ui();
-    menu_load_res_shop();
     menu_load_res_signup();
-    g_script.clear();
     g_race = {};
     g_races = 0;
-    LastKey = {0, 0};
     race_trip_set_runner(run_race);
-    sys_set_pump_hook(script_hook);
   }
   void TearDown() override {
-    sys_set_pump_hook(nullptr);
     race_trip_set_runner(nullptr);
-    menu_free_res_main();
-    menu_free_res_ui();
-    menu_free_res_shop();
     menu_free_res_signup();
-    DrawTarget = nullptr;
-    LastKey = {0, 0};
-    GameFlags.weapons_on = 1;
-    menu_reset_all();
-    clock_set_source(nullptr);
-    timer_reset_for_tests();
+    CareerScreens::TearDown();
   }
-  void script(std::initializer_list<int> keys) { g_script.assign(keys.begin(), keys.end()); }
   // The player alone in front.
-  static void lead() { Roster[kMe].points = 200; }
-  int total_points() const {
+  static void lead() { me().points = 200; }
+  static int total_points() {
     int n = 0;
     for (const DriverRecord& r : Roster) n += r.points;
     return n;
   }
-
-  TempDir dir;
-  ScopedCwd cwd{dir.path()};
-  ExitTrap trap;
-  VirtualClock clock{0, 1};
 };
 
 TEST_F(CareerTurn, AVagabondIsWarnedOffMediumOnceThenSignsUp) {
   CareerEventFlags.warn_medium = 1;
   g_race.places[0] = 1;  // the player, slot 0 of the ordered grid
   g_race.places[1] = 2, g_race.places[2] = 3, g_race.places[3] = 4;
-  const int32_t points = Roster[kMe].points;
+  const int32_t points = me().points;
   // The wipe's key, Right to Medium, Enter (the warning), a key, Enter (signed
   // up), a key ends the wait; the pre-race wipe's key and its wait; then the
   // three results and the statistics.
-  script({kDropped, kRight, kEnter, kSpace, kEnter, kSpace, kDropped, kSpace, kSpace, kSpace, kSpace, kSpace});
-  signup_run();
-  EXPECT_TRUE(g_script.empty()) << g_script.size() << " keys left";
+  run({kDropped, kRight, kEnter, kSpace, kEnter, kSpace, kDropped, kSpace, kSpace, kSpace, kSpace, kSpace},
+      signup_run);
   EXPECT_EQ(CareerEventFlags.warn_medium, 0);
   EXPECT_EQ(SignupGrid.player_class, 1);
   EXPECT_EQ(SignupGrid.selected_class, 1);
@@ -165,18 +112,16 @@ TEST_F(CareerTurn, EscOnTheFirstResultsScoresTheOthersUnseen) {
   const int before = total_points();
   // Esc on the Easy results, the statistics' key, the key dropped at the end:
   // nothing else waits, and the last key is left.
-  script({kEsc, kSpace, kDropped, kSpace});
+  Script = {kEsc, kSpace, kDropped, kSpace};
   postrace_run(1);
-  EXPECT_EQ(g_script.size(), 1u);
+  EXPECT_EQ(Script.size(), 1u);
   EXPECT_EQ(total_points() - before, 6 + 9 + 21);  // nobody wrecked: every scorer scores
 }
 
 TEST_F(CareerTurn, ADeclinedChallengeLetsATurnPassWithoutThePlayer) {
   lead();
   const int before = total_points();
-  script({kDropped, kEsc, kSpace, kSpace, kSpace, kSpace});
-  adversary_challenge_prompt();
-  EXPECT_TRUE(g_script.empty());
+  run({kDropped, kEsc, kSpace, kSpace, kSpace, kSpace}, adversary_challenge_prompt);
   EXPECT_EQ(g_races, 0);
   // His row (19 when the lists were filled) was drawn into no race.
   for (const auto& race : SignupGrid.grid)
@@ -198,8 +143,7 @@ TEST_F(CareerTurn, ALostFinalRaceGoesOnWithTheCareer) {
   lead();
   g_race.places[0] = 1, g_race.places[1] = 2;  // the Adversary wins
   // The wipe's key, Enter; the pre-race wipe's key and its wait; the results and statistics.
-  script({kDropped, kEnter, kDropped, kSpace, kSpace, kSpace, kSpace, kSpace});
-  adversary_challenge_prompt();
+  run({kDropped, kEnter, kDropped, kSpace, kSpace, kSpace, kSpace, kSpace}, adversary_challenge_prompt);
   ASSERT_EQ(g_races, 1);
   EXPECT_EQ(g_race.local, 1);
   EXPECT_EQ(g_race.cars, 2);
@@ -215,12 +159,11 @@ TEST_F(CareerTurn, ALostFinalRaceGoesOnWithTheCareer) {
 
 TEST_F(CareerTurn, AWonFinalRaceEndsTheCareerInTheHallOfFame) {
   lead();
-  Roster[kMe].races_driven = 12;
+  me().races_driven = 12;
   g_race.places[0] = 2, g_race.places[1] = 1;
   // The wipe's key, Enter; the pre-race wipe's key and its wait; the start
   // screen and the hall of fame.
-  script({kDropped, kEnter, kDropped, kSpace, kSpace, kSpace});
-  adversary_challenge_prompt();
+  run({kDropped, kEnter, kDropped, kSpace, kSpace, kSpace}, adversary_challenge_prompt);
   ASSERT_EQ(g_races, 1);
   EXPECT_STREQ(HallOfFame[0].name, "ACE");
   EXPECT_EQ(HallOfFame[0].races, 13);
