@@ -13,19 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The full path of a tool on PATH, or empty.
-std::string on_path(const std::string& tool) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "");
-  std::string dir;
-  while (std::getline(dirs, dir, ':'))
-    if (!dir.empty() && fs::exists(fs::path(dir) / tool)) return (fs::path(dir) / tool).string();
-  return "";
-}
-
 TEST(MenuXvfb, ExitWalkOnTheRealGame) {
-  std::string xvfb_run = on_path("xvfb-run");
-  if (xvfb_run.empty() || on_path("xdotool").empty()) GTEST_SKIP() << "xvfb-run or xdotool not installed";
+  std::string xvfb_run = tool_on_path("xvfb-run");
+  if (xvfb_run.empty() || tool_on_path("xdotool").empty()) GTEST_SKIP() << "xvfb-run or xdotool not installed";
   TempDir dir;
   copy_data_set(dir.path());
   fs::path script = dir.path() / "walk.sh";

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -144,6 +145,15 @@ ProcessResult run_process(const std::string& exe, const std::vector<std::string>
   else if (WIFSIGNALED(status))
     result.status = 128 + WTERMSIG(status);
   return result;
+}
+
+std::string tool_on_path(const std::string& tool) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  std::string dir;
+  while (std::getline(dirs, dir, ':'))
+    if (!dir.empty() && fs::exists(fs::path(dir) / tool)) return (fs::path(dir) / tool).string();
+  return "";
 }
 
 std::vector<uint8_t> read_file(const fs::path& path) {

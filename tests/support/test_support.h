@@ -95,6 +95,9 @@ ProcessResult run_process(const std::string& exe, const std::vector<std::string>
                           const std::filesystem::path& cwd, const std::vector<std::string>& env = {},
                           int timeout_s = 60);
 
+// The full path of a tool on PATH, or empty.
+std::string tool_on_path(const std::string& tool);
+
 // The whole contents of a file (empty when it cannot be read).
 std::vector<uint8_t> read_file(const std::filesystem::path& path);
 
