@@ -1,7 +1,6 @@
 // Entry points of screens and records outside the menus proper that the menus
 // call: the network pump and chat, the career screens and flags, and the
-// Configure, hall-of-fame, credits and preview screens. Those not built yet
-// are placeholders in frontend/pending_stubs.cpp.
+// Configure, hall-of-fame, credits and preview screens.
 #pragma once
 #include <cstdint>
 
