@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "net/node.h"
+#include "net/race_stream.h"
 #include "net/transport.h"
 
 namespace {
@@ -38,8 +39,6 @@ void empty(ByteQueue* q) {
 
 constexpr int kCloser = 0;
 constexpr int kClosingCopies = 3;
-constexpr unsigned kRecordBytes = 8;
-constexpr unsigned kAddressRecordBytes = kRecordBytes + sizeof(IpxInternetAddress);
 
 // A barrier record without payload, sent at once.
 void send_record(NetNode& n, uint8_t start, uint8_t tag, int count) {
@@ -51,35 +50,34 @@ void send_record(NetNode& n, uint8_t start, uint8_t tag, int count) {
   net_flush_send();
 }
 
-// Takes the barrier records at the head of a player's queue and stops at
-// its first control byte: that player has left the barrier, and from there
-// on its queue holds the race. Late records of the address swap, which
-// carry an address, are passed over whole. Returns true at a closing record.
-bool read_records(ByteQueue* q, uint8_t tag, bool& seen, uint8_t& reported) {
+// What a player's queue told of the barrier.
+enum class Heard { Nothing, Closed, Racing };
+
+// Takes the barrier records at the head of a player's queue. A control byte
+// or a state message right after whole records means that player has left
+// the barrier and races: they stay queued for the race. Records of the other
+// meetings are passed over whole; a mark that starts nothing whole is
+// dropped with the bytes up to the next mark.
+Heard read_records(ByteQueue* q, uint8_t tag, bool& seen, uint8_t& reported) {
+  namespace rs = race_stream;
+  bool at_boundary = true;
   while (q && !byteq_is_empty(q)) {
     const uint8_t b = byteq_peek(q, 0);
-    if (b < 0x80) return false;
-    if (b != kSyncOffer && b != kSyncDone) {
-      byteq_skip(q, 1);
-      continue;
-    }
-    unsigned size = 0;
-    for (unsigned s : {kRecordBytes, kAddressRecordBytes})
-      if (!size && byteq_count(q) >= s && byteq_peek(q, s - 1) == 255) size = s;
-    if (!size && byteq_count(q) < kAddressRecordBytes) return false;  // the rest comes with the next packet
-    if (!size) {
-      byteq_skip(q, 1);
-      continue;
-    }
-    const bool mine = size == kRecordBytes && byteq_peek(q, 1) == tag;
-    if (mine && b == kSyncOffer) {
-      seen = true;
-      reported = byteq_peek(q, 2);
-    }
-    byteq_skip(q, size);
-    if (mine && b == kSyncDone) return true;
+    const unsigned size = race_stream_whole_at(q, 0);
+    if (at_boundary && (b < rs::kFirstMark || (b == rs::kStateStart && size > 0))) return Heard::Racing;
+    const bool record = b == kSyncOffer || b == kSyncDone;
+    if (record && size == 0 && byteq_count(q) < static_cast<unsigned>(rs::kResultsRecordBytes))
+      return Heard::Nothing;  // the rest comes with the next packet
+    const bool mine = record && size == rs::kBarrierRecordBytes && byteq_peek(q, 1) == tag;
+    const uint8_t count = byteq_peek(q, 2);
+    at_boundary = size > 0;
+    byteq_skip(q, size > 0 ? size : 1);
+    if (!mine) continue;
+    if (b == kSyncDone) return Heard::Closed;
+    seen = true;
+    reported = count;
   }
-  return false;
+  return Heard::Nothing;
 }
 
 }  // namespace
@@ -132,8 +130,14 @@ int net_race_barrier(uint8_t tag, int wanted, int own_slot, uint32_t limit_ms) {
     for (int p = 0; p < wanted; ++p) known += p != own_slot && seen[p];
     send_record(n, kSyncOffer, tag, known);
     net_poll_players();
-    for (int p = 0; p < wanted; ++p)
-      if (p != own_slot && read_records(n.player_queue[p], tag, seen[p], reported[p])) closed = closed || p == kCloser;
+    // Only the closer's record lets a player leave, and a player that has
+    // left streams at once: either tells that the barrier has closed, so a
+    // lost closing record keeps nobody here.
+    for (int p = 0; p < wanted; ++p) {
+      if (p == own_slot) continue;
+      const Heard h = read_records(n.player_queue[p], tag, seen[p], reported[p]);
+      closed = closed || h == Heard::Racing || (h == Heard::Closed && p == kCloser);
+    }
     if (own_slot == kCloser) {
       bool all = true;
       for (int p = 0; p < wanted; ++p) all = all && (p == own_slot || (seen[p] && reported[p] == wanted));

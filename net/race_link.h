@@ -6,8 +6,9 @@
 #pragma once
 #include <cstdint>
 
-// As long as a race waits for a silent player: 700 ticks at 70 a second.
-inline constexpr uint32_t kRaceMeetLimitMs = 10000;
+// How long the lights wait for the other players: a slow machine may still be
+// loading the track when the others are already there.
+inline constexpr uint32_t kRaceMeetLimitMs = 60000;
 // The tag of the address swap and of the barrier at GO, and of the results.
 inline constexpr uint8_t kRaceStartTag = 1;
 inline constexpr uint8_t kRaceResultsTag = 3;

@@ -43,14 +43,16 @@ void take_mark(ByteQueue* q, StreamWaiter& waiter, RemoteFrame& f) {
       if (whole(q, kStateBytes, waiter)) {
         for (int i = 0; i < kStateBytes; ++i) f.state[i] = byteq_peek(q, static_cast<unsigned>(i));
         f.state_pending = true;
+        f.state_at = f.taken;
         wipe(q, kStateBytes);
         return;
       }
       break;
     case kBarrierOffer:
     case kBarrierDone:
-      if (whole(q, kBarrierRecordBytes, waiter)) {
-        wipe(q, kBarrierRecordBytes);
+      // A record comes in one packet: once its shortest form is there, so is the rest of it.
+      if (whole(q, kBarrierRecordBytes, waiter) || race_stream_whole_at(q, 0) > 0) {
+        wipe(q, race_stream_whole_at(q, 0));
         return;
       }
       break;
@@ -71,20 +73,26 @@ int queued_controls(const ByteQueue* q) {
   const unsigned n = byteq_count(q);
   int controls = 0;
   for (unsigned i = 0; i < n;) {
-    const uint8_t b = byteq_peek(q, i);
-    unsigned size = 1;
-    if (b == kStateStart) size = kStateBytes;
-    if (b == kBarrierOffer || b == kBarrierDone) size = kBarrierRecordBytes;
-    if (b < kFirstMark) ++controls;
-    if (size > 1 && i + size <= n && byteq_peek(q, i + size - 1) == kEndMark)
-      i += size;
-    else
-      i += 1;
+    if (byteq_peek(q, i) < kFirstMark) ++controls;
+    const unsigned size = race_stream_whole_at(q, i);
+    i += size > 0 ? size : 1;
   }
   return controls;
 }
 
 }  // namespace
+
+unsigned race_stream_whole_at(const ByteQueue* q, unsigned i) {
+  const unsigned n = byteq_count(q);
+  const auto ends_at = [&](unsigned size) { return i + size <= n && byteq_peek(q, i + size - 1) == kEndMark; };
+  const uint8_t b = i < n ? byteq_peek(q, i) : 0;
+  if (b == kStateStart) return ends_at(kStateBytes) ? kStateBytes : 0;
+  if (b != kBarrierOffer && b != kBarrierDone) return 0;
+  // The shortest first: no payload of these holds an end mark where a shorter record would end.
+  for (unsigned size : {kBarrierRecordBytes, kAddressRecordBytes, kResultsRecordBytes})
+    if (ends_at(size)) return size;
+  return 0;
+}
 
 void race_state_encode(const RaceStateMessage& m, uint8_t out[kStateBytes]) {
   out[0] = kStateStart;

@@ -20,7 +20,13 @@ inline constexpr uint8_t kConnectionLost = 252;   // the sender lost the connect
 inline constexpr uint8_t kBarrierOffer = 211;     // late records of the start barrier
 inline constexpr uint8_t kBarrierDone = 197;
 inline constexpr int kStateBytes = 19;
-inline constexpr int kBarrierRecordBytes = 8;     // a start-barrier record carries no payload
+// Records of the race's meetings that can still reach a player queue once the
+// race runs: the barrier at GO carries no payload, the address swap at the
+// lights an address, the results at the end each car's results.
+inline constexpr int kBarrierRecordBytes = 8;
+inline constexpr int kAddressRecordBytes = kBarrierRecordBytes + 10;
+inline constexpr int kResultsPayloadBytes = 16;
+inline constexpr int kResultsRecordBytes = kBarrierRecordBytes + kResultsPayloadBytes;
 // The one-shot controls a surplus byte still adds to the last tick: turbo, gun, mine.
 inline constexpr int32_t kOneShotBits = 0x10 | 0x20 | 0x40;
 
@@ -63,6 +69,9 @@ struct RemoteFrame {
   bool heard = false;       // a byte of the queue was seen
   bool state_pending = false;
   uint8_t state[race_stream::kStateBytes] = {};  // the newest complete state message
+  // The frame's control bytes that came before that state: its sender sent it
+  // once it had simulated their ticks, so it is the car after that many steps.
+  int state_at = 0;
   bool aborting = false;    // 253 seen
   bool lost = false;        // 252 seen
 };
@@ -74,6 +83,10 @@ class StreamWaiter {
   virtual int32_t ticks() = 0;  // a tick counter that runs on while waiting
   virtual void wait() = 0;      // lets a little time pass and takes in what arrived
 };
+
+// The size of the whole state message or meeting record that starts at the
+// unread byte i (its end mark in place), or 0.
+unsigned race_stream_whole_at(const ByteQueue* q, unsigned i);
 
 // Reads one frame of a remote player's queue: a control byte for each of the
 // frame's `ticks`, waiting for those still on their way until the tick

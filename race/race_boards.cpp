@@ -9,6 +9,8 @@
 #include "core/timer.h"
 #include "core/video.h"
 #include "format/race_art.h"
+#include "net/race_stream.h"
+#include "net/transport.h"
 #include "race/race_buffers.h"
 #include "race/race_net_sync.h"
 #include "race/race_sound.h"
@@ -195,7 +197,11 @@ void race_board_show_mp(int waiting) {
   s.net_active = 0;
   WorkScreens w;
   open_board(w);
-  const int32_t opened = timer_counter();
+  // The player who asked to leave, while deciding: the others wait for it.
+  const bool asking = !waiting && !s.connection_lost;
+  int32_t asked = timer_counter(), heard_at = asked;
+  const int aborting = s.aborting_car;
+  uint16_t heard = waiting ? net_quit_news(aborting).heard : 0;
   bool closing = false, stopped = false;
   while (!closing) {
     if (all_arrived() && !stopped) {
@@ -203,18 +209,25 @@ void race_board_show_mp(int waiting) {
       stopped = true;
     }
     joy_to_keys();
+    if (asking && timer_counter() - asked >= kAbortRequestEveryTicks) {
+      net_send_byte(race_stream::kAbortRequest);
+      asked = timer_counter();
+    }
     if (all_arrived() && !waiting && any_key_down()) {
       if (s.leave_state == -1 && KeyState[kKeyY]) s.leave_state = 1;
       net_send_control_byte(s.leave_state == 1 ? kQuitConfirmed : kQuitDeclined);
       closing = true;
     } else if (all_arrived() && waiting) {
-      const bool stay = net_control_byte_arrived(kQuitDeclined) != 0;
-      const bool quit = net_control_byte_arrived(kQuitConfirmed) != 0;
-      if (quit) s.leave_state = 1;
-      closing = stay || quit;
-      // A decision that never comes: after as long as the race waits for a
-      // silent player, the race ends as with a lost connection.
-      if (!closing && timer_counter() - opened > kNetSilenceTicks) {
+      const QuitNews news = net_quit_news(aborting);
+      if (news.decision == kQuitConfirmed) s.leave_state = 1;
+      closing = news.decision != 0;
+      if (news.heard != heard) {
+        heard = news.heard;
+        heard_at = timer_counter();
+      }
+      // A player silent for as long as the race waits for a silent player has
+      // lost its connection: the race ends as with any lost connection.
+      if (!closing && timer_counter() - heard_at > kNetSilenceTicks) {
         s.connection_lost = 1;
         closing = true;
       }

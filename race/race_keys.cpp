@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/keyboard.h"
 #include "core/timer.h"
+#include "net/race_stream.h"
 #include "net/transport.h"
 #include "race/race_boards.h"
 #include "race/race_cheats.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int32_t kPausedMaster = 0x8000;
 constexpr int32_t kMusicRowMask = 0xFF;
-constexpr uint8_t kAbortRequestByte = 253;
 constexpr int32_t kNetEscapeSteps = 200;  // a network race cannot be left before this
 
 // Pause and info screen: the effects stop, the music waits at the track's
@@ -93,7 +93,7 @@ void race_check_leave() {
   if (!((!networked && esc) || (networked && esc && late) || (networked && s.peer_aborting && late))) return;
   if (networked) {
     s.net_active = 0;
-    if (!s.peer_aborting) net_send_byte(kAbortRequestByte);
+    if (!s.peer_aborting) net_send_byte(race_stream::kAbortRequest);
   }
   s.leave_state = -1;
   race_stop_effects();

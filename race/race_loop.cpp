@@ -222,7 +222,12 @@ void race_frame_simulate() {
   for (int k = 0; k < n; ++k) local.controls[k] = local.input_ring[(local.ring_read - n + k + kStepControls) % kStepControls];
   race_update_horns();
   pickup_spawn_update();
-  while (tick_counter_get(kCounterStepsLeft) > 0) race_simulate_step();
+  const bool streams = networked && s.net_active;
+  while (tick_counter_get(kCounterStepsLeft) > 0) {
+    if (streams) net_race_apply_states(tick_counter_get(kCounterStepInFrame));
+    race_simulate_step();
+  }
+  if (streams) net_race_apply_states(tick_counter_get(kCounterStepInFrame));
   if (!networked && Race.params[0].model != kFinalOpponentModel) ai_catchup_speeds();
   if (networked && s.net_active) net_race_send_state();
   race_handle_keys();

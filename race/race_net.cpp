@@ -26,9 +26,18 @@ constexpr int32_t kFrameWaitTicks = 2;
 constexpr uint32_t kResultsLimitMs = 60000;
 // Each car's place, damage and money units (two bytes) as a node saw them.
 constexpr int kResultBytes = kRaceResultBytes / kRaceCars;
+static_assert(kResultBytes == 4);
 
 // The race clock when a byte of each car's queue was last seen.
 int32_t g_last_heard[kRaceCars] = {};
+
+// Each remote car's newest state of the frame, until the step it belongs after.
+struct PendingState {
+  bool pending = false;
+  int at = 0;
+  uint8_t bytes[race_stream::kStateBytes] = {};
+};
+PendingState g_states[kRaceCars];
 
 // Waits of the receive step: the sampler goes on sampling (and sending) the
 // local car's controls inside the timer poll; it does not poll the network
@@ -135,6 +144,7 @@ void race_net_start_barrier(int tag) {
   s.send_clock = 0;
   s.last_clock = tick_counter_get(kCounterClock);
   std::fill(std::begin(g_last_heard), std::end(g_last_heard), 0);
+  std::fill(std::begin(g_states), std::end(g_states), PendingState{});
 }
 
 void net_race_receive() {
@@ -150,14 +160,29 @@ void net_race_receive() {
     race_stream_read_frame(MpPlayerQueue(car), ticks, deadline, s.peer_aborting || s.connection_lost, waiter, f);
     std::copy(std::begin(f.controls), std::end(f.controls), Race.cars[car].controls);
     if (f.heard) g_last_heard[car] = tick_counter_get(kCounterClock);
-    if (f.aborting) s.peer_aborting = 1;
+    if (f.aborting) {
+      s.peer_aborting = 1;
+      s.aborting_car = car;
+    }
     if (f.lost) s.connection_lost = 1;
-    if (f.state_pending) race_net_apply_state(car, f.state);
+    PendingState& st = g_states[car];
+    st.pending = f.state_pending;
+    st.at = f.state_at;
+    std::copy(std::begin(f.state), std::end(f.state), st.bytes);
   }
   const int32_t clock = tick_counter_get(kCounterClock);
   for (int car = 0; car < cars; ++car)
     if (car != s.local_car && g_last_heard[car] + kNetSilenceTicks < clock) s.connection_lost = 1;
   s.net_poll_allowed = 1;
+}
+
+void net_race_apply_states(int steps) {
+  for (int car = 0; car < kRaceCars; ++car) {
+    PendingState& st = g_states[car];
+    if (!st.pending || st.at > steps) continue;
+    st.pending = false;
+    race_net_apply_state(car, st.bytes);
+  }
 }
 
 void net_race_send_state() {

@@ -18,6 +18,12 @@ void race_net_start_barrier(int tag);
 // remote cars' controls and states; after them, the local car's state.
 void net_race_receive();
 void net_race_send_state();
+// Between the frame's steps, with the steps done so far: each state the
+// receive step read is applied once its car has simulated the ticks whose
+// control bytes came before it, as its sender had when it sent it. Applied
+// earlier, those ticks would move the car a second time.
+void net_race_apply_states(int steps);
+
 
 // After a network race's results are written back: the nodes swap them, and
 // every node takes each car's damage and money from that car's own player's
@@ -27,7 +33,7 @@ void race_net_share_results();
 // The results as one node saw them, and the results every node takes from all
 // nodes' (rows by slot): each car's damage and money units from that car's
 // own node, the places from slot 0's when they are an order of the cars.
-inline constexpr int kRaceResultBytes = 16;
+inline constexpr int kRaceResultBytes = race_stream::kResultsPayloadBytes;
 void race_results_encode(const RaceEntry* entries, int cars, uint8_t out[kRaceResultBytes]);
 void race_results_adopt(const uint8_t rows[kRaceCars][kRaceResultBytes], int cars, int own, RaceEntry* entries);
 
@@ -44,7 +50,6 @@ struct StateBounds {
 // Sets a car to the values of a state message of its own player.
 void race_state_correct(const RaceStateMessage& m, int car, const StateBounds& bounds, RaceCar& c, RaceCarParams& p);
 
-// Part of the receive step: the bytes of a state message from car `car`'s
-// queue applied to that car. A message that does not decode, or that names
+// The bytes of a state message from car `car`'s queue applied to that car. A message that does not decode, or that names
 // another car, is dropped.
 void race_net_apply_state(int car, const uint8_t bytes[race_stream::kStateBytes]);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "net/byteq.h"
+#include "net/race_stream.h"
 #include "net/transport.h"
 #include "race/race_world.h"
 
@@ -27,16 +28,20 @@ void net_send_control_byte(uint8_t code) {
   net_flush_send();
 }
 
-int net_control_byte_arrived(uint8_t code) {
+QuitNews net_quit_news(int car) {
+  namespace rs = race_stream;
+  QuitNews news;
   net_poll_players();
   const RaceState& s = Race.state;
-  for (int car = 0; car < s.car_count && car < 4; ++car) {
-    if (car == s.local_car) continue;
-    const ByteQueue* q = MpPlayerQueue(car);
-    if (!q) continue;
-    const unsigned unread = byteq_count(q);
-    for (unsigned i = 0; i < unread; ++i)
-      if (byteq_peek(q, i) == code) return 1;
+  const ByteQueue* q = car >= 0 && car < s.car_count && car < 4 && car != s.local_car ? MpPlayerQueue(car) : nullptr;
+  if (!q) return news;
+  news.heard = q->write;
+  const unsigned unread = byteq_count(q);
+  for (unsigned i = 0; i < unread && !news.decision; ++i) {
+    const uint8_t b = byteq_peek(q, i);
+    const bool whole = race_stream_whole_at(q, i) > 0;
+    if (b == kQuitConfirmed || (whole && b != rs::kStateStart)) news.decision = kQuitConfirmed;
+    if (b == kQuitDeclined || (whole && b == rs::kStateStart)) news.decision = kQuitDeclined;
   }
-  return 0;
+  return news;
 }

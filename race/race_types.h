@@ -178,6 +178,7 @@ struct RaceState {
   int32_t frame_count;
   int32_t frame_delta;
   int32_t net_active, net_poll_allowed, connection_lost, peer_aborting;
+  int32_t aborting_car;  // while peer_aborting: the car whose player asked to leave
   int32_t sample_hold, sampler_runs;
   int32_t send_clock;
   int32_t last_clock;

@@ -2,10 +2,17 @@
 // of its own with the whole race engine, meet through a tunnelling server in
 // this process, agree on their player numbers, swap addresses at the lights,
 // start together at GO and race one lap. Every node simulates every car; at
-// the end they agree on the places and on where every car stands. A player
-// that vanishes mid-race ends the race for the others as a lost connection,
-// a player who leaves through the quit board takes the others with him, and
-// datagrams that the server drops, doubles or holds back are made good.
+// the end they hold the same results, and every car that had come to rest on
+// its own node while the others still took in its states stands where its
+// node has it. A player that vanishes mid-race ends the race for the others as
+// a lost connection, a player who leaves through the quit board takes the
+// others with him, and datagrams that the server drops, doubles or holds back
+// are made good.
+//
+// The machine may be loaded and the nodes run at different speeds: a slow
+// node's race runs slower and its race clock falls behind. So the checks
+// compare what the nodes agree on and what each node had heard by when, on the
+// machine's monotonic clock, never the nodes' step counts against each other.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -26,11 +33,16 @@ constexpr int kTimeoutSeconds = 180;
 constexpr double kNearPixels = 4.0;
 constexpr int kVanishStep = 700;
 constexpr int kQuitStep = 600;
+// A node takes in a state sent to it well within this (microseconds), loaded or not.
+constexpr int64_t kStateReachUs = 250000;
+// The abort request reaches every other node within this of the asking player's board.
+constexpr int64_t kQuitReachUs = 1000000;
 
 struct NodeLine {
   bool ok = false;
   int slot = -1, lost = -1, quit = -1, steps = 0;
-  int place[4] = {};
+  int place[4] = {}, damage[4] = {}, money[4] = {};
+  long long board = 0, heard = 0, rest = 0;
   double x[4] = {}, y[4] = {};
 };
 
@@ -39,8 +51,12 @@ NodeLine parse(const std::string& output) {
   const size_t at = output.find("node slot=");
   if (at == std::string::npos) return n;
   const std::string line = output.substr(at, output.find('\n', at) - at);
-  n.ok = std::sscanf(line.c_str(), "node slot=%d lost=%d quit=%d steps=%d place=%d,%d,%d,%d", &n.slot, &n.lost,
-                     &n.quit, &n.steps, &n.place[0], &n.place[1], &n.place[2], &n.place[3]) == 8;
+  n.ok = std::sscanf(line.c_str(),
+                     "node slot=%d lost=%d quit=%d steps=%d place=%d,%d,%d,%d damage=%d,%d,%d,%d money=%d,%d,%d,%d "
+                     "board=%lld heard=%lld rest=%lld",
+                     &n.slot, &n.lost, &n.quit, &n.steps, &n.place[0], &n.place[1], &n.place[2], &n.place[3],
+                     &n.damage[0], &n.damage[1], &n.damage[2], &n.damage[3], &n.money[0], &n.money[1], &n.money[2],
+                     &n.money[3], &n.board, &n.heard, &n.rest) == 19;
   for (int i = 0; i < 4; ++i) {
     const std::string key = " car" + std::to_string(i) + "=";
     const size_t k = line.find(key);
@@ -92,11 +108,14 @@ TEST_P(NetRaceProcesses, EveryNodeSimulatesEveryCarToTheSameEnd) {
   }
 
   const int vanishing = trouble == Trouble::Vanish ? players - 1 : -1;
+  // A race with a player that vanishes has two laps: it could end by itself
+  // only long after the silence limit has ended it.
+  const int laps = trouble == Trouble::Vanish ? 2 : 1;
   std::vector<ProcessResult> results(static_cast<size_t>(players));
   std::vector<std::thread> threads;
   for (int i = 0; i < players; ++i) {
     std::vector<std::string> args = {"--port", std::to_string(server.port()), "--players", std::to_string(players),
-                                     "--track", "TR0", "--laps", "1"};
+                                     "--track", "TR0", "--laps", std::to_string(laps)};
     if (i == vanishing) args.insert(args.end(), {"--vanish-at-step", std::to_string(kVanishStep)});
     if (trouble == Trouble::Quit && i == 0) args.insert(args.end(), {"--quit-at-step", std::to_string(kQuitStep)});
     threads.emplace_back([&, i, args] {
@@ -121,27 +140,19 @@ TEST_P(NetRaceProcesses, EveryNodeSimulatesEveryCarToTheSameEnd) {
 
   if (trouble == Trouble::Vanish) {
     // The others hear silence, and their races end as with a lost connection
-    // once it has lasted the silence limit: long before a race with a car
-    // that never finishes could end by itself.
+    // once it has lasted the silence limit: long before the race could end by
+    // itself, even on a node whose race clock ran ahead of the vanished one's.
     for (const NodeLine& n : nodes) {
       EXPECT_EQ(n.lost, 1) << "slot " << n.slot;
-      EXPECT_LT(n.steps, kVanishStep + kNetSilenceTicks + 100) << "slot " << n.slot;
+      EXPECT_LT(n.steps, kVanishStep + kNetSilenceTicks + 700) << "slot " << n.slot;
     }
     return;
   }
   if (trouble == Trouble::Datagrams) {
     EXPECT_GT(hits, 0);
   }
-  // One player leaves through the quit board: every other node's waiting
-  // board takes that decision, and all races end there together.
-  for (const NodeLine& n : nodes) {
-    EXPECT_EQ(n.quit, trouble == Trouble::Quit ? 1 : 0) << "slot " << n.slot;
-    if (trouble == Trouble::Quit) {
-      EXPECT_LT(n.steps, kQuitStep + 100) << "slot " << n.slot;
-    }
-  }
 
-  // Every slot once; the same places everywhere, one per car.
+  // Every slot once, and no connection lost.
   std::vector<const NodeLine*> by_slot(static_cast<size_t>(players), nullptr);
   for (const NodeLine& n : nodes) {
     ASSERT_GE(n.slot, 0);
@@ -150,6 +161,22 @@ TEST_P(NetRaceProcesses, EveryNodeSimulatesEveryCarToTheSameEnd) {
     by_slot[static_cast<size_t>(n.slot)] = &n;
     EXPECT_EQ(n.lost, 0) << "slot " << n.slot;
   }
+
+  // One player leaves through the quit board: its request reaches every
+  // other node, busy or not, whose waiting board takes that decision.
+  const NodeLine& asking = *by_slot[static_cast<size_t>(nodes[0].slot)];
+  for (const NodeLine& n : nodes) {
+    EXPECT_EQ(n.quit, trouble == Trouble::Quit ? 1 : 0) << "slot " << n.slot;
+    if (trouble == Trouble::Quit) {
+      EXPECT_LT(n.board - asking.board, kQuitReachUs) << "slot " << n.slot;
+    }
+  }
+  if (trouble == Trouble::Quit) {
+    EXPECT_LT(asking.steps, kQuitStep + 100) << "the asking player left at once";
+  }
+
+  // The same results everywhere: the places, one per car, and each car's
+  // damage and money as its own node had them.
   std::vector<bool> place_seen(static_cast<size_t>(players) + 1, false);
   for (int car = 0; car < players; ++car) {
     const int place = nodes[0].place[car];
@@ -161,13 +188,19 @@ TEST_P(NetRaceProcesses, EveryNodeSimulatesEveryCarToTheSameEnd) {
   for (const NodeLine& n : nodes)
     for (int car = 0; car < players; ++car) {
       EXPECT_EQ(n.place[car], nodes[0].place[car]) << "car " << car << " on slot " << n.slot;
-      // Each car that has stopped racing stands where its own player's node
-      // has it, to within the whole pixels a state message carries and the
-      // nudges it may get after the last one. The race ends on each node by
-      // itself, some ticks apart, while the last car may still be on its way:
-      // where it is then differs from node to node.
-      if (nodes[0].place[car] == players || trouble == Trouble::Quit) continue;
+      EXPECT_EQ(n.damage[car], nodes[0].damage[car]) << "car " << car << " on slot " << n.slot;
+      EXPECT_EQ(n.money[car], nodes[0].money[car]) << "car " << car << " on slot " << n.slot;
+    }
+
+  // A car that had come to rest on its own node while another node still
+  // took in its states stands there on that node too, to within the whole
+  // pixels a state message carries and the nudges it may get after the last
+  // one. Cars still moving when a node's race ended may stand anywhere on
+  // their way: the nodes' races end each by itself.
+  for (const NodeLine& n : nodes)
+    for (int car = 0; car < players; ++car) {
       const NodeLine& owner = *by_slot[static_cast<size_t>(car)];
+      if (car == n.slot || owner.rest + kStateReachUs >= n.heard) continue;
       EXPECT_LE(std::fabs(n.x[car] - owner.x[car]), kNearPixels) << "car " << car << " on slot " << n.slot;
       EXPECT_LE(std::fabs(n.y[car] - owner.y[car]), kNearPixels) << "car " << car << " on slot " << n.slot;
     }

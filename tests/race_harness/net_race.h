@@ -21,8 +21,12 @@ struct NodeSpec {
   int quit_at_step = 0;    // > 0: the player presses Esc at this race step and leaves (Y)
 };
 
-// "node slot=S lost=L quit=Q steps=N place=a,b,c,d car0=x,y,speed ... car3=x,y,speed"
-// (quit: the player of this node or another left the race through the quit boards)
+// "node slot=S lost=L quit=Q steps=N place=a,b,c,d damage=... money=... board=T heard=T rest=T
+//  car0=x,y,speed ... car3=x,y,speed"
+// (quit: the player of this node or another left the race through the quit boards;
+// the times, in microseconds of the machine's monotonic clock: when a quit board
+// came up here, the last frame that took in the others' streams, and since when
+// the own car has stood within a pixel of where it ended), or "node vanished at=T".
 std::string run_node(const NodeSpec& spec);
 
 }  // namespace net_race

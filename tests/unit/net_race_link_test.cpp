@@ -265,6 +265,50 @@ TEST_F(NetRaceMeetThreads, TheResultsOfEveryNodeReachEveryNode) {
   }
 }
 
+// The closing records of the barrier at GO all lost: the others leave it as
+// soon as the closing player races, and its first control bytes wait in their
+// queues for the race.
+TEST_F(NetRaceMeetThreads, TheBarrierAtGoIsLeftOnceTheClosingPlayerRaces) {
+  constexpr int kNodes = 3;
+  constexpr uint8_t kFirstControl = 0x11;
+  up(kNodes);
+  std::atomic<int> dropped{0}, passed{0};
+  server_->set_fault_hook([&](const tunnel::Relay& r) {
+    tunnel::Fault f;
+    if (r.size == 30 + rs::kBarrierRecordBytes && r.data[30] == rs::kBarrierDone) {
+      f.action = tunnel::FaultAction::Drop;
+      ++dropped;
+    }
+    return f;
+  });
+  int slots[kNodes] = {-1, -1, -1}, met[kNodes] = {};
+  uint8_t first_heard[kNodes] = {};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kNodes; ++i)
+    threads.emplace_back([&, i] {
+      Use u(*nodes_[static_cast<size_t>(i)]);
+      slots[i] = net_race_exchange(kNodes, kIdentity, 5000);
+      if (slots[i] < 0) return;
+      met[i] = net_race_barrier(kRaceStartTag, kNodes, slots[i], 5000);
+      ++passed;
+      if (slots[i] != 0) first_heard[i] = byteq_peek(MpPlayerQueue(0), 0);
+      // The race: a control byte a tick until every node is through.
+      for (const int64_t give_up = now_ms() + 5000; passed < kNodes && now_ms() < give_up;) {
+        net_send_byte(kFirstControl);
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_GT(dropped, 0);
+  for (int i = 0; i < kNodes; ++i) {
+    ASSERT_GE(slots[i], 0) << "node " << i;
+    EXPECT_EQ(met[i], 1) << "slot " << slots[i];
+    if (slots[i] != 0) {
+      EXPECT_EQ(first_heard[i], kFirstControl) << "slot " << slots[i];
+    }
+  }
+}
+
 // A meeting one node never comes to ends within its limit, for every node that came.
 TEST_F(NetRaceMeetThreads, ANodeThatNeverComesIsGivenUpWithinTheLimit) {
   up(2);

@@ -135,22 +135,29 @@ struct ReadCase {
   int ticks;
   std::vector<int32_t> controls;  // of the frame's ticks
   Bytes left;                      // still queued afterwards
-  bool state = false, aborting = false, lost = false;
+  int state_at = -1;               // the frame's ticks before the state; -1: no state
+  bool aborting = false, lost = false;
 };
 
 TEST(RaceStreamReader, OneFrameOfAPlayersQueue) {
   const Bytes s = state_bytes(1, 500);
   const Bytes record = {211, 1, 2, 9, 9, 9, 9, 255};
+  // The address swap's record (network 0, node 0:0:0:0:0:2) and the results'
+  // (places 2 and 1, damage, money units), late from the other meetings.
+  const Bytes address = {197, 1, 2, 9, 9, 9, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 255};
+  const Bytes results = {211, 3, 2, 9, 9, 9, 9, 2, 40, 0xFF, 0x01, 1, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255};
   const ReadCase cases[] = {
       {"a byte per tick", {5, 6, 7}, 3, {5, 6, 7}, {}},
-      {"a state message between two ticks", cat({{1}, s, {2}}), 2, {1, 2}, {}, true},
-      {"the state sent after the frame's ticks", cat({{1, 2}, s}), 2, {1, 2}, {}, true},
+      {"a state message before the frame's ticks", cat({s, {1, 2}}), 2, {1, 2}, {}, 0},
+      {"a state message between two ticks", cat({{1}, s, {2}}), 2, {1, 2}, {}, 1},
+      {"the state sent after the frame's ticks", cat({{1, 2}, s}), 2, {1, 2}, {}, 2},
       {"bytes of later ticks wait for their frame", cat({{1, 2, 3}, s}), 2, {1, 2}, cat({{3}, s})},
       {"a late barrier record is passed over whole", cat({{1}, record, {2}}), 2, {1, 2}, {}},
+      {"late records of the other meetings are passed over whole", cat({address, {1}, results, {2}}), 2, {1, 2}, {}},
       {"a barrier record without its end costs its start byte", {211, 1, 2, 9, 9, 9, 9, 0x33}, 5,
        {1, 2, 9, 9, 9}, {9, 0x33}},
-      {"an abort stops the frame", {1, 253, 2}, 3, {1, 0, 0}, {2}, false, true},
-      {"a lost connection stops the frame", {252, 1}, 1, {0}, {1}, false, false, true},
+      {"an abort stops the frame", {1, 253, 2}, 3, {1, 0, 0}, {2}, -1, true},
+      {"a lost connection stops the frame", {252, 1}, 1, {0}, {1}, -1, false, true},
       {"marks that mean nothing are dropped", {0x80, 1, 0xC0, 2}, 2, {1, 2}, {}},
   };
   for (const ReadCase& c : cases) {
@@ -161,9 +168,10 @@ TEST(RaceStreamReader, OneFrameOfAPlayersQueue) {
     race_stream_read_frame(&q, c.ticks, 2, false, waiter, f);
     EXPECT_EQ(std::vector<int32_t>(f.controls, f.controls + c.ticks), c.controls);
     EXPECT_EQ(unread(q), c.left);
-    EXPECT_EQ(f.state_pending, c.state);
-    if (c.state) {
+    EXPECT_EQ(f.state_pending, c.state_at >= 0);
+    if (f.state_pending) {
       EXPECT_EQ(Bytes(f.state, f.state + rs::kStateBytes), s);
+      EXPECT_EQ(f.state_at, c.state_at);
     }
     EXPECT_EQ(f.aborting, c.aborting);
     EXPECT_EQ(f.lost, c.lost);

@@ -3,13 +3,16 @@
 // the track into the view.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "core/clock.h"
 #include "core/config.h"
 #include "core/keyboard.h"
+#include "net/race_stream.h"
 #include "net/transport.h"
+#include "race/race_net.h"
 #include "race/race_controls.h"
 #include "race/race_draw.h"
 #include "race/race_keys.h"
@@ -288,6 +291,42 @@ TEST_F(RaceLoopTest, NetworkRaceIgnoresEscBeforeStep201) {
   race_check_leave();
   EXPECT_EQ(s.net_active, 1);  // the quit board ran and the race goes on
   EXPECT_EQ(s.leave_state, 0);
+}
+
+// A remote player's state describes its car after the ticks whose control
+// bytes it sent before it: the car takes it once it has simulated those
+// ticks, and only the ticks after it move the car on from there.
+TEST_F(RaceLoopTest, ARemoteCarTakesItsStateAfterTheTicksSentBeforeIt) {
+  RaceState& s = Race.state;
+  MpConnected = 1;
+  NetMode = 0;  // queues without a network
+  ASSERT_EQ(net_init(), 1);
+  s.local_car = 0;
+  s.car_count = 2;
+  s.net_active = 1;
+  tick_counter_set(1, 300);  // the cars move
+  RaceCar& remote = Race.cars[1];
+  remote.x = remote.prev_x = 100.0f;
+  remote.y = remote.prev_y = 100.0f;
+  remote.speed = 2.5f;
+  RaceStateMessage m;
+  m.car = 1;
+  m.health = kFullReserve;
+  m.x = m.prev_x = 300;
+  m.y = m.prev_y = 200;
+  m.heading_step = 24;
+  uint8_t state[race_stream::kStateBytes];
+  race_state_encode(m, state);
+  constexpr uint8_t kAccelerate = 0x01;
+  for (uint8_t b : {kAccelerate, kAccelerate}) byteq_put(MpPlayerQueue(1), b);
+  for (uint8_t b : state) byteq_put(MpPlayerQueue(1), b);
+  byteq_put(MpPlayerQueue(1), kAccelerate);
+  tick_counter_set(2, 3);
+  race_frame_simulate();
+  const double moved = std::hypot(remote.x - 300.0, remote.y - 200.0);
+  EXPECT_GT(moved, 0.5) << "the tick after the state moved it";
+  EXPECT_LT(moved, 1.5 * remote.speed) << "only that tick";
+  net_shutdown();
 }
 
 TEST_F(RaceLoopTest, PauseMusicPositionByTrack) {

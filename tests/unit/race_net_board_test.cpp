@@ -1,10 +1,13 @@
 // The network quit boards between two nodes over the tunnelling server: the
-// waiting board closes on the other player's decision, gives up as a lost
-// connection when none comes, and the local decision reaches the other node.
+// waiting board closes on the other player's decision, or on what that player
+// does next when the decision is lost, waits as long as that player is heard
+// and gives up as a lost connection once it is silent; the asking player's
+// request goes out again while it decides, and its decision reaches the other node.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "net/race_stream.h"
 #include "net_rig.h"
 #include "race/race_boards.h"
 #include "race/race_net_sync.h"
@@ -45,14 +48,23 @@ class NetBoardThreads : public race_rig::RaceScreens {
     NetGameNumber = 0;
     RaceScreens::TearDown();
   }
-  // Whether `code` has reached node `node`, the player of car `node`.
-  bool arrived(int node, uint8_t code) {
+  // The decision of the other node's player as node `node` (the player of car `node`) has it.
+  uint8_t decision(int node) {
     Use u(*nodes_[node]);
     const int32_t local = Race.state.local_car;
     Race.state.local_car = node;
-    const bool seen = net_control_byte_arrived(code) == 1;
+    const uint8_t d = net_quit_news(1 - node).decision;
     Race.state.local_car = local;
-    return seen;
+    return d;
+  }
+  // Node 0 with its waiting board up for car 1's player.
+  void wait_for_car1() {
+    RaceState& s = Race.state;
+    s.local_car = 0;
+    s.leave_state = -1;
+    s.peer_aborting = 1;
+    s.aborting_car = 1;
+    race_board_show_mp(1);
   }
 
   net_rig::Log log_;
@@ -67,13 +79,11 @@ TEST_F(NetBoardThreads, TheWaitingBoardClosesOnTheOtherPlayersDecision) {
       Use u(*nodes_[1]);
       net_send_control_byte(code);
     }
-    ASSERT_TRUE(net_rig::wait_until([&] { return arrived(0, code); }));
+    ASSERT_TRUE(net_rig::wait_until([&] { return decision(0) == code; }));
     Use u(*nodes_[0]);
     RaceState& s = Race.state;
-    s.local_car = 0;
-    s.leave_state = -1;
     s.net_active = 1;
-    race_board_show_mp(1);
+    wait_for_car1();
     EXPECT_EQ(s.leave_state, code == kQuitConfirmed ? 1 : -1);
     EXPECT_EQ(s.connection_lost, 0);
     EXPECT_EQ(s.net_active, 1);
@@ -81,18 +91,80 @@ TEST_F(NetBoardThreads, TheWaitingBoardClosesOnTheOtherPlayersDecision) {
   }
 }
 
-TEST_F(NetBoardThreads, TheWaitingBoardGivesUpAsALostConnection) {
+// What the asking player's queue holds once its request has been read: the
+// first sign decides, and a lost decision is made good by what comes after it.
+TEST_F(NetBoardThreads, TheFirstSignOfTheAskingPlayerDecides) {
+  namespace rs = race_stream;
+  std::vector<uint8_t> state(rs::kStateBytes, 0);
+  state.front() = rs::kStateStart;
+  state.back() = rs::kEndMark;
+  std::vector<uint8_t> results(rs::kResultsRecordBytes, 7);
+  results.front() = 211;
+  results[1] = 3;
+  results.back() = rs::kEndMark;
+  auto cat = [](std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  const std::vector<uint8_t> split_state(state.begin(), state.end() - 1);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> queued;
+    uint8_t decision;
+  } cases[] = {
+      {"its request again, still deciding", {253, 253}, 0},
+      {"leaving", {253, 98, 98}, kQuitConfirmed},
+      {"staying, then racing on with a horn and gun", {99, 99, 98}, kQuitDeclined},
+      {"the decision lost, racing on", cat({{253}, state, {98}}), kQuitDeclined},
+      {"the decision lost, at the results", cat({{253}, results}), kQuitConfirmed},
+      {"a state message not yet whole", cat({{253}, split_state}), 0},
+  };
+  Use u(*nodes_[0]);
+  Race.state.local_car = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ByteQueue* q = MpPlayerQueue(1);
+    byteq_reset(q);
+    for (uint8_t b : c.queued) byteq_put(q, b);
+    EXPECT_EQ(net_quit_news(1).decision, c.decision);
+    EXPECT_EQ(byteq_count(q), c.queued.size()) << "nothing is consumed";
+  }
+}
+
+// The board waits for as long as the asking player is heard, however long it
+// takes to decide, and gives up once that player has been silent for the limit.
+TEST_F(NetBoardThreads, TheWaitingBoardWaitsWhileTheAskingPlayerIsHeard) {
   Use u(*nodes_[0]);
   RaceState& s = Race.state;
-  s.leave_state = -1;
   timer_wait_tick();
   const int32_t opened = timer_counter();
-  race_board_show_mp(1);
-  EXPECT_GT(timer_counter() - opened, kNetSilenceTicks);
+  int32_t asked = opened;
+  on_pump = [&] {
+    const int32_t now = timer_counter();
+    if (now - opened > 3 * kNetSilenceTicks) {
+      byteq_put(MpPlayerQueue(1), kQuitDeclined);
+    } else if (now - asked >= kAbortRequestEveryTicks) {
+      byteq_put(MpPlayerQueue(1), race_stream::kAbortRequest);
+      asked = now;
+    }
+  };
+  wait_for_car1();
+  on_pump = nullptr;
+  EXPECT_GT(timer_counter() - opened, 3 * kNetSilenceTicks);
+  EXPECT_EQ(s.connection_lost, 0);
+  EXPECT_EQ(s.leave_state, -1) << "stays";
+
+  timer_wait_tick();
+  const int32_t silent_from = timer_counter();
+  wait_for_car1();
+  EXPECT_GT(timer_counter() - silent_from, kNetSilenceTicks);
+  EXPECT_LT(timer_counter() - silent_from, kNetSilenceTicks + 70);
   EXPECT_EQ(s.connection_lost, 1);
   EXPECT_EQ(s.leave_state, -1) << "the race loop ends the race as for any lost connection";
 }
 
+// The asking player's request goes out again while it decides; then its decision.
 TEST_F(NetBoardThreads, TheLocalDecisionReachesTheOtherPlayer) {
   struct Case {
     int key;
@@ -106,16 +178,23 @@ TEST_F(NetBoardThreads, TheLocalDecisionReachesTheOtherPlayer) {
       RaceState& s = Race.state;
       s.local_car = 0;
       s.leave_state = -1;
+      const int32_t opened = timer_counter();
       on_pump = [&] {
-        if (Board.arrived > 967) KeyState[c.key] = 1;
+        if (Board.arrived > 967 && timer_counter() - opened > 5 * kAbortRequestEveryTicks) KeyState[c.key] = 1;
+        // The other node takes its packets in meanwhile, as its waiting board does.
+        Use other(*nodes_[1]);
+        net_poll_players();
       };
       race_board_show_mp(0);
       on_pump = nullptr;
       EXPECT_EQ(s.leave_state, c.leave);
     }
-    EXPECT_TRUE(net_rig::wait_until([&] { return arrived(1, c.sent); }));
-    EXPECT_FALSE(arrived(1, c.sent == kQuitConfirmed ? kQuitDeclined : kQuitConfirmed));
+    EXPECT_TRUE(net_rig::wait_until([&] { return decision(1) == c.sent; }));
     Use u(*nodes_[1]);
+    const ByteQueue* q = MpPlayerQueue(0);
+    int requests = 0;
+    for (unsigned i = 0; i < byteq_count(q) && byteq_peek(q, i) == race_stream::kAbortRequest; ++i) ++requests;
+    EXPECT_GE(requests, 4) << "asked again while deciding";
     mp_reset_queues();
   }
 }
