@@ -125,6 +125,12 @@ TEST_P(NetRaceProcesses, EveryNodeSimulatesEveryCarToTheSameEnd) {
   for (auto& t : threads) t.join();
   server.set_fault_hook(nullptr);
 
+  std::string lines;
+  for (const ProcessResult& r : results) {
+    const size_t at = r.output.rfind("\nnode ");
+    if (at != std::string::npos) lines += r.output.substr(at + 1, r.output.find('\n', at + 1) - at - 1) + "\n";
+  }
+  SCOPED_TRACE(lines);
   std::vector<NodeLine> nodes;
   for (int i = 0; i < players; ++i) {
     const ProcessResult& r = results[static_cast<size_t>(i)];
@@ -192,15 +198,19 @@ TEST_P(NetRaceProcesses, EveryNodeSimulatesEveryCarToTheSameEnd) {
       EXPECT_EQ(n.money[car], nodes[0].money[car]) << "car " << car << " on slot " << n.slot;
     }
 
-  // A car that had come to rest on its own node while another node still
-  // took in its states stands there on that node too, to within the whole
-  // pixels a state message carries and the nudges it may get after the last
-  // one. Cars still moving when a node's race ended may stand anywhere on
-  // their way: the nodes' races end each by itself.
+  // A car that had come to rest on its own node, and stood there while that
+  // node still sent its states and another node still took them in, stands
+  // there on that node too, to within the whole pixels a state message
+  // carries and the nudges it may get after the last one. Cars still moving
+  // when a node's race ended may stand anywhere on their way: the nodes'
+  // races end each by itself. When a player leaves, the races stop with
+  // every car on its way.
+  if (trouble == Trouble::Quit) return;
   for (const NodeLine& n : nodes)
     for (int car = 0; car < players; ++car) {
       const NodeLine& owner = *by_slot[static_cast<size_t>(car)];
-      if (car == n.slot || owner.rest + kStateReachUs >= n.heard) continue;
+      const long long rested = owner.rest + kStateReachUs;
+      if (car == n.slot || rested >= owner.heard || rested >= n.heard) continue;
       EXPECT_LE(std::fabs(n.x[car] - owner.x[car]), kNearPixels) << "car " << car << " on slot " << n.slot;
       EXPECT_LE(std::fabs(n.y[car] - owner.y[car]), kNearPixels) << "car " << car << " on slot " << n.slot;
     }

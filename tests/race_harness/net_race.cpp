@@ -93,7 +93,7 @@ void note_quit_board() {
 
 void after_frame() {
   const RaceState& s = Race.state;
-  if (s.net_active) g_heard_us = now_us();
+  if (s.net_active && s.leave_state == 0) g_heard_us = now_us();
   const RaceCar& own = Race.cars[s.local_car];
   g_track.push_back({now_us(), own.x, own.y});
   if (g_vanish_at_step > 0 && tick_counter_get(1) >= g_vanish_at_step) {
