@@ -128,7 +128,9 @@ int net_race_barrier(uint8_t tag, int wanted, int own_slot, uint32_t limit_ms) {
     net_delay_ms(kStepPauseMs);
     int known = 1;
     for (int p = 0; p < wanted; ++p) known += p != own_slot && seen[p];
-    send_record(n, kSyncOffer, tag, known);
+    // The others answer the closer once they hear it: a closer still busy
+    // with the address swap takes nothing from this barrier meanwhile.
+    if (own_slot == kCloser || seen[kCloser]) send_record(n, kSyncOffer, tag, known);
     net_poll_players();
     // Only the closer's record lets a player leave, and a player that has
     // left streams at once: either tells that the barrier has closed, so a

@@ -30,7 +30,9 @@ int net_race_share(uint8_t tag, int wanted, const uint8_t* payload, int c, uint8
 // The barrier at GO, of the `wanted` players whose addresses the exchange
 // swapped, run over their player queues: a player that has left it streams
 // its control bytes at once, and they must wait in its queue for the race
-// rather than be taken for barrier traffic and lost. What the queues held
-// before is dropped. The player in slot 0 (the smallest node id) closes it.
+// rather than be taken for barrier traffic and lost; the others take that
+// stream, like the closing record, for the barrier's end. What the queues
+// held before is dropped. The player in slot 0 (the smallest node id) offers
+// first and closes it; the others offer once they hear it.
 // Returns 1 once passed, 0 when not every player came within limit_ms.
 int net_race_barrier(uint8_t tag, int wanted, int own_slot, uint32_t limit_ms);

@@ -203,7 +203,7 @@ TEST_P(NetRaceThreads, EveryNodeDrivesEveryCarAndTheCarsAgreeAtTheEnd) {
 
   for (int i = 0; i < players; ++i) {
     const NodeRun& run = runs.at(static_cast<size_t>(i));
-    ASSERT_TRUE(run.met) << "node " << i;
+    ASSERT_TRUE(run.met) << "node " << i << " slot " << run.slot;
     // Slots follow the node ids; every other player's address sits in its slot.
     for (int j = 0; j < players; ++j) {
       const NodeRun& other = runs.at(static_cast<size_t>(j));
@@ -308,6 +308,37 @@ TEST_F(NetRaceMeetThreads, TheBarrierAtGoIsLeftOnceTheClosingPlayerRaces) {
       EXPECT_EQ(first_heard[i], kFirstControl) << "slot " << slots[i];
     }
   }
+}
+
+// The others wait quietly at GO for the closing player, who may still be busy
+// with the address swap: nothing of theirs reaches it before it comes.
+TEST_F(NetRaceMeetThreads, TheOthersAnswerTheClosingPlayerAtGo) {
+  up(2);
+  int slots[2] = {-1, -1}, met[2] = {};
+  std::atomic<int> swapped{0};
+  std::atomic<bool> closer_may_come{false};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 2; ++i)
+    threads.emplace_back([&, i] {
+      Use u(*nodes_[static_cast<size_t>(i)]);
+      slots[i] = net_race_exchange(2, kIdentity, 5000);
+      ++swapped;
+      if (slots[i] == 0)
+        while (!closer_may_come) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      met[i] = net_race_barrier(kRaceStartTag, 2, slots[i], 5000);
+    });
+  ASSERT_TRUE(net_rig::wait_until([&] { return swapped == 2; }, 5000));
+  const int closer = slots[0] == 0 ? 0 : 1;
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  {
+    Use u(*nodes_[static_cast<size_t>(closer)]);
+    net_poll_players();
+    EXPECT_EQ(byteq_count(MpPlayerQueue(1)), 0u) << "the other player offered before the closer came";
+  }
+  closer_may_come = true;
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(met[0], 1);
+  EXPECT_EQ(met[1], 1);
 }
 
 // A meeting one node never comes to ends within its limit, for every node that came.
