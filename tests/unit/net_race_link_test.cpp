@@ -72,7 +72,7 @@ struct NodeRun {
 
 // One node's race: meet the others, then a tick at a time its own byte, the
 // others' bytes and states, its own state; at the end the last states.
-void race_node(NetNode& node, int players, bool correct, NodeRun& run) {
+void race_node(NetNode& node, int players, bool correct, std::atomic<int>& done, NodeRun& run) {
   Use u(node);
   run.slot = net_race_exchange(players, kIdentity, 5000);
   run.met = run.slot >= 0 && net_race_barrier(kRaceStartTag, players, run.slot, 5000) == 1;
@@ -100,12 +100,13 @@ void race_node(NetNode& node, int players, bool correct, NodeRun& run) {
     send_state(run.slot, run.cars[run.slot]);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  // The last states: sent a few times, read until every other car has one,
-  // past whatever control bytes doubled datagrams left over.
-  bool have[4] = {};
+  // The last states: sent again and again, and read past whatever control
+  // bytes doubled datagrams left over, until every node has every other
+  // car's (a node that has them all still sends its own for the others).
+  bool have[4] = {}, counted = false;
   have[run.slot] = true;
-  const int64_t give_up = now_ms() + 3000;
-  for (int round = 0; now_ms() < give_up; ++round) {
+  const int64_t give_up = now_ms() + 10000;
+  for (int round = 0; now_ms() < give_up && done < players; ++round) {
     if (round % 10 == 0) send_state(run.slot, run.cars[run.slot], true);
     bool all = true;
     for (int car = 0; car < players; ++car) {
@@ -120,7 +121,10 @@ void race_node(NetNode& node, int players, bool correct, NodeRun& run) {
       }
       all = all && have[car];
     }
-    if (all && round > 30) break;
+    if (all && !counted) {
+      counted = true;
+      ++done;
+    }
     waiter.wait();
   }
 }
@@ -169,8 +173,9 @@ class NetRaceThreads : public RaceNodes, public ::testing::WithParamInterface<Ra
   std::vector<NodeRun> run_all(int players, bool correct) {
     std::vector<NodeRun> runs(static_cast<size_t>(players));
     std::vector<std::thread> threads;
+    std::atomic<int> done{0};
     for (int i = 0; i < players; ++i)
-      threads.emplace_back(race_node, std::ref(*nodes_.at(i)), players, correct, std::ref(runs.at(i)));
+      threads.emplace_back(race_node, std::ref(*nodes_.at(i)), players, correct, std::ref(done), std::ref(runs.at(i)));
     for (auto& t : threads) t.join();
     return runs;
   }
