@@ -198,19 +198,19 @@ TEST_P(NetRaceProcesses, EveryNodeSimulatesEveryCarToTheSameEnd) {
       EXPECT_EQ(n.money[car], nodes[0].money[car]) << "car " << car << " on slot " << n.slot;
     }
 
-  // A car that had come to rest on its own node, and stood there while that
-  // node still sent its states and another node still took them in, stands
-  // there on that node too, to within the whole pixels a state message
-  // carries and the nudges it may get after the last one. Cars still moving
-  // when a node's race ended may stand anywhere on their way: the nodes'
-  // races end each by itself. When a player leaves, the races stop with
-  // every car on its way.
+  // A car that had come to rest on its own node stands there on every node
+  // whose race ended while the car's own node still sent its states, to
+  // within the whole pixels a state message carries and the nudges it may
+  // get after the last one. The nodes' races end each by itself: cars still
+  // moving then may stand anywhere on their way, and a node that races on
+  // after a car's own node has stopped drives that car without its states,
+  // where the others' cars may push it. When a player leaves, the races stop
+  // with every car on its way.
   if (trouble == Trouble::Quit) return;
   for (const NodeLine& n : nodes)
     for (int car = 0; car < players; ++car) {
       const NodeLine& owner = *by_slot[static_cast<size_t>(car)];
-      const long long rested = owner.rest + kStateReachUs;
-      if (car == n.slot || rested >= owner.heard || rested >= n.heard) continue;
+      if (car == n.slot || owner.rest + kStateReachUs >= n.heard || n.heard > owner.heard) continue;
       EXPECT_LE(std::fabs(n.x[car] - owner.x[car]), kNearPixels) << "car " << car << " on slot " << n.slot;
       EXPECT_LE(std::fabs(n.y[car] - owner.y[car]), kNearPixels) << "car " << car << " on slot " << n.slot;
     }
