@@ -2,7 +2,12 @@
 // offer record (211, tag, its node count, its id, payload, 255) and reads the
 // others' offers until it knows every node and each has reported knowing
 // them all; the node with the smallest id then closes the barrier with a 197
-// record. Afterwards every node orders the nodes by id the same way.
+// record. Every other node answers the first 197 it reads with a 197 of its
+// own and leaves. The closing node sends its 197 again at each of its steps
+// until every node has answered: a lost datagram, or a node that is not
+// taking packets in for a while (its listen blocks full, so the tunnel drops
+// what comes), must not leave a node waiting for ever. Afterwards every node
+// orders the nodes by id the same way.
 #include <algorithm>
 #include <cstring>
 
@@ -14,11 +19,14 @@ namespace {
 
 constexpr uint32_t kRecordWaitMs = 5;
 constexpr uint32_t kClosePauseMs = 2;
-// The closing record goes out more than once, a little apart, so that neither
-// one lost datagram nor a node that is briefly not taking packets in leaves
-// the others waiting for ever; a node stops at the first copy it reads.
-constexpr int kClosingCopies = 3;
-constexpr uint32_t kClosingSpacingMs = 2;
+// How long the closing node keeps closing for a node that has not answered.
+// An answer can be lost as well, and the node that sent it has left: after
+// this long the closing node leaves too. Only a node that took in none of the
+// closing records for all that time would still be waiting.
+constexpr uint32_t kCloseLingerMs = 3000;
+
+// What a closing record means to the node that reads it.
+enum class OnClose { PassOver, Leave, CountAnswer };
 
 int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
@@ -67,15 +75,26 @@ void wipe_record(ByteQueue* q, int c) {
   for (int i = 0; i < c + 8; ++i) byteq_put_at_tail(q, 0);
 }
 
+int32_t record_id(ByteQueue* q) {
+  int32_t id = 0;
+  for (int i = 0; i < 4; ++i) id |= static_cast<int32_t>(static_cast<uint32_t>(byteq_peek(q, 3 + i)) << (8 * i));
+  return id;
+}
+
+// Where `id` stands among the known nodes, or the node count when unknown.
+int known_at(const SyncState& s, int32_t id) {
+  int at = 0;
+  while (at < s.count && s.ids[at] != id) ++at;
+  return at;
+}
+
 // Takes in the offer at the read position: a new id joins while fewer than
 // `wanted` nodes are known, and a known one's reported count is refreshed.
 void take_offer(NetNode& n, int wanted, int c) {
   SyncState& s = n.sync;
   ByteQueue* q = n.recv_queue;
-  int32_t id = 0;
-  for (int i = 0; i < 4; ++i) id |= static_cast<int32_t>(static_cast<uint32_t>(byteq_peek(q, 3 + i)) << (8 * i));
-  int at = 0;
-  while (at < s.count && s.ids[at] != id) ++at;
+  int32_t id = record_id(q);
+  int at = known_at(s, id);
   if (at == s.count && s.count < wanted) {
     s.ids[at] = id;
     for (int i = 0; i < c; ++i) s.rows[at][i] = byteq_peek(q, 7 + i);
@@ -86,20 +105,37 @@ void take_offer(NetNode& n, int wanted, int c) {
 }
 
 // Reads records of this tag until the queue is empty or `stop_at` nodes are
-// known; a closing record is passed over while collecting. Returns true when
-// `until_closed` and a closing record was read.
-bool read_records(NetNode& n, uint8_t tag, int wanted, int c, int stop_at, bool until_closed) {
-  while (n.sync.count < stop_at) {
+// known. Returns true when a closing record was read with OnClose::Leave.
+bool read_records(NetNode& n, uint8_t tag, int wanted, int c, int stop_at, OnClose on_close) {
+  SyncState& s = n.sync;
+  while (s.count < stop_at) {
     uint8_t start = next_record(n.recv_queue, tag, c);
     if (start == 0) return false;
     if (start == kSyncOffer) {
       take_offer(n, wanted, c);
       continue;
     }
+    if (on_close == OnClose::CountAnswer) {
+      int at = known_at(s, record_id(n.recv_queue));
+      if (at > 0 && at < s.count) s.acked[at] = true;
+    }
     wipe_record(n.recv_queue, c);
-    if (until_closed) return true;
+    if (on_close == OnClose::Leave) return true;
   }
   return false;
+}
+
+// A step of the closing node once it has closed: done when every other node
+// has answered, or when it has waited long enough; otherwise it closes again.
+int close_step(NetNode& n, uint8_t tag, int wanted, const uint8_t* payload, int c) {
+  SyncState& s = n.sync;
+  read_records(n, tag, wanted, c, wanted + 1, OnClose::CountAnswer);
+  bool answered = true;
+  for (int i = 1; i < s.count; ++i) answered = answered && s.acked[i];
+  if (answered || sys_ticks() - s.closing_since >= kCloseLingerMs) return 255;
+  put_record(n.send_queue, kSyncDone, tag, s, n.net.own_id, payload, c);
+  net_poll();
+  return s.count;
 }
 
 }  // namespace
@@ -123,28 +159,31 @@ int net_sync_nodes_ex(uint8_t tag, int wanted, const uint8_t* payload, int c) {
   wanted = clamp(wanted, 2, kMaxPlayers);
   c = clamp(c, 0, kSyncMaxPayload);
 
+  if (s.closing) return close_step(n, tag, wanted, payload, c);
   put_record(n.send_queue, kSyncOffer, tag, s, n.net.own_id, payload, c);
   net_poll();
   if (s.count < wanted) {
-    read_records(n, tag, wanted, c, wanted, false);
+    read_records(n, tag, wanted, c, wanted, OnClose::PassOver);
     return s.count;
   }
-  bool closing = true;
-  for (int i = 1; i < s.count; ++i) closing = closing && n.net.own_id < s.ids[i];
-  if (closing) {
-    read_records(n, tag, wanted, c, wanted + 1, false);
+  bool smallest = true;
+  for (int i = 1; i < s.count; ++i) smallest = smallest && n.net.own_id < s.ids[i];
+  if (smallest) {
+    read_records(n, tag, wanted, c, wanted + 1, OnClose::PassOver);
     for (int i = 1; i < s.count; ++i)
       if (s.reported[i] != wanted) return s.count;
     sys_sleep(kClosePauseMs);
-    for (int k = 0; k < kClosingCopies; ++k) {
-      if (k > 0) sys_sleep(kClosingSpacingMs);
-      put_record(n.send_queue, kSyncDone, tag, s, n.net.own_id, payload, c);
-      net_poll();
-    }
-    return 255;
+    s.closing = true;
+    s.closing_since = sys_ticks();
+    return close_step(n, tag, wanted, payload, c);
   }
-  // The others wait for the closing record; offers still arriving only refresh counts.
-  return read_records(n, tag, wanted, c, wanted + 1, true) ? 255 : s.count;
+  // The others wait for a closing record; offers still arriving only refresh
+  // counts. The closing node's own record or another node's answer both say
+  // the barrier is closed, and the answer tells the closing node to stop.
+  if (!read_records(n, tag, wanted, c, wanted + 1, OnClose::Leave)) return s.count;
+  put_record(n.send_queue, kSyncDone, tag, s, n.net.own_id, payload, c);
+  net_poll();
+  return 255;
 }
 
 int net_sync_nodes(uint8_t tag, int wanted) { return net_sync_nodes_ex(tag, wanted, nullptr, 0); }

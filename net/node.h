@@ -12,6 +12,7 @@
 
 #include "net/byteq.h"
 #include "net/ipx.h"
+#include "net/tunnel.h"
 
 inline constexpr int kListenBlocks = 16;
 inline constexpr int kListenDataSize = 546;   // data fragment of a listen block
@@ -36,6 +37,9 @@ struct IpxTunnelState {
   IpxPendingNode* head = nullptr;
   IpxInternetAddress local{};
   SDL_mutex* lock = nullptr;
+  // How long a registration waits for the server's answer. Tests whose server
+  // is sure to answer, but may be slow to on a loaded machine, wait longer.
+  uint32_t register_timeout_ms = kRegisterTimeoutMs;
 };
 
 struct MpListenBlock {
@@ -72,6 +76,11 @@ struct SyncState {
   uint8_t rows[kMaxPlayers][kSyncMaxPayload];
   uint8_t order[kSyncMaxIds];  // sort permutation
   int sort_length;
+  // The closing node, once it has closed: since when, and which nodes have
+  // answered with a closing record of their own.
+  bool closing;
+  uint32_t closing_since;
+  bool acked[kSyncMaxIds];
 };
 
 struct NetNode {

@@ -71,15 +71,18 @@ void compute_own_id(NetNode& n) {
 
 // Moves every completed listen block's packet to the queue `route` picks (null
 // drops it) and posts the block again, in the order the packets arrived.
+// The blocks are looked at under one hold of the tunnel lock: looked at one
+// by one, a block still listening could complete, with a later one, behind
+// the walk's back, and the later packet would be read first.
 template <typename Route>
 void collect_packets(NetNode& n, Route route) {
   if (!n.net.up || n.net.mode != kNetModeIpx || !n.io) return;
   uint8_t listening[kListenBlocks], reposted[kListenBlocks];
   int still = 0, done = 0;
+  ipxt_lock();
   for (int k = 0; k < kListenBlocks; ++k) {
     int i = n.listen_order[k];
     MpListenBlock& b = n.io->listen[i];
-    ipxt_lock();
     bool complete = b.ecb.in_use == 0;
     if (complete && b.ecb.completion == kEcbOk && !net_is_own_packet(i)) {
       ByteQueue* q = route(i);
@@ -87,12 +90,12 @@ void collect_packets(NetNode& n, Route route) {
       if (length > kListenDataSize) length = kListenDataSize;
       for (int j = 0; q && j < length; ++j) byteq_put(q, b.data[j]);
     }
-    ipxt_unlock();
     if (complete)
       reposted[done++] = static_cast<uint8_t>(i);
     else
       listening[still++] = static_cast<uint8_t>(i);
   }
+  ipxt_unlock();
   std::memcpy(n.listen_order, listening, static_cast<size_t>(still));
   std::memcpy(n.listen_order + still, reposted, static_cast<size_t>(done));
   for (int k = 0; k < done; ++k) {

@@ -18,6 +18,9 @@ namespace w = ipx_wire;
 constexpr uint32_t kReceiveWaitMs = 5;
 // Datagrams taken off the socket per wake-up; more wait for the next round.
 constexpr int kDrainLimit = 256;
+// While a registration waits for its answer it goes out again this often: a
+// server busy with a burst from other nodes may have had no room for it.
+constexpr uint32_t kRegisterResendMs = 200;
 
 IpxTunnelState& tunnel() { return net_node().tunnel; }
 
@@ -128,14 +131,20 @@ int ipxt_connect(const char* host) {
     close_socket();
     return 0;
   }
-  // Only a well-formed reply from the server counts; anything else is passed over.
-  uint32_t sent_at = sys_ticks();
+  // Only a well-formed reply from the server counts; anything else is passed
+  // over. The time-out runs from the first send.
+  uint32_t sent_at = sys_ticks(), resent_at = sent_at;
   for (;;) {
     if (SDLNet_UDP_Recv(t.socket, t.receive) > 0 && is_register_reply(t.receive, t.server)) break;
-    if (sys_ticks() - sent_at > kRegisterTimeoutMs) {
+    uint32_t now = sys_ticks();
+    if (now - sent_at > t.register_timeout_ms) {
       con_printf("Timeout connecting to server at %s\n", host);
       close_socket();
       return 0;
+    }
+    if (now - resent_at >= kRegisterResendMs) {
+      send_datagram(datagram, sizeof datagram);
+      resent_at = now;
     }
     sys_sleep(1);
   }
@@ -182,8 +191,11 @@ int ipxt_poll_receive() {
 
 void ipxt_receive_datagram(const uint8_t* data, size_t length, bool from_server) {
   // Only the server speaks to this socket, and only whole IPX packets that
-  // state their own size are taken.
+  // state their own size are taken. On the tunnel's own socket the server
+  // sends only pings and registration answers: a registration that went out
+  // more than once may be answered again after the client has registered.
   if (!from_server || !w::well_formed(data, length)) return;
+  if (w::get16(data + w::kDestSocket) == w::kTunnelSocket && !w::node_is_broadcast(data + w::kDestNode)) return;
   ipxt_on_packet(data, static_cast<uint16_t>(length));
 }
 

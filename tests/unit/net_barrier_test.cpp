@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <set>
+#include <functional>
+#include <map>
 
+#include "core/clock.h"
 #include "net_rig.h"
 #include "tools/tunnel/tunnel_server.h"
 
@@ -61,6 +63,8 @@ TEST_F(BarrierSteps, TwoNodesAgreeOnOrderAndSwapPayloads) {
     EXPECT_EQ(net_sync_nodes_ex(1, 2, mine, 4), 2) << "nothing closes while the other reports one node";
     if (c.own_position == 0) {
       arrive(record(211, 1, 2, other, theirs));
+      EXPECT_EQ(net_sync_nodes_ex(1, 2, mine, 4), 2) << "closed, and waiting for the other to answer";
+      arrive(record(197, 1, 2, other, theirs));  // the answer
     } else {
       EXPECT_EQ(net_sync_nodes_ex(1, 2, mine, 4), 2);
       arrive(record(197, 1, 2, other, theirs));
@@ -93,6 +97,33 @@ TEST_F(BarrierSteps, BrokenAndForeignRecordsCostOnlyThemselves) {
   EXPECT_EQ(net_sync_nodes_ex(1, 3, nullptr, 0), 3);
 }
 
+TEST_F(BarrierSteps, TheClosingNodeWaitsForEveryAnswerOrGivesUpAfterThreeSeconds) {
+  VirtualClock clock(0, 0);
+  clock_set_source(&clock);
+  for (bool answered : {true, false}) {
+    SCOPED_TRACE(answered);
+    net_reset_nodes();
+    arrive(record(211, 1, 3, own_ + 1, {}));
+    arrive(record(211, 1, 3, own_ + 2, {}));
+    EXPECT_EQ(net_sync_nodes_ex(1, 3, nullptr, 0), 3) << "collected";
+    EXPECT_EQ(net_sync_nodes_ex(1, 3, nullptr, 0), 3) << "closed";
+    arrive(record(197, 1, 3, own_ + 1, {}));
+    arrive(record(197, 1, 3, own_ + 7, {}));  // no node of this barrier
+    arrive(record(197, 2, 3, own_ + 2, {}));  // another barrier's
+    EXPECT_EQ(net_sync_nodes_ex(1, 3, nullptr, 0), 3) << "one node has not answered";
+    if (answered) {
+      arrive(record(197, 1, 3, own_ + 2, {}));
+      EXPECT_EQ(net_sync_nodes_ex(1, 3, nullptr, 0), 255);
+    } else {
+      clock.advance(2990);
+      EXPECT_EQ(net_sync_nodes_ex(1, 3, nullptr, 0), 3);
+      clock.advance(10);
+      EXPECT_EQ(net_sync_nodes_ex(1, 3, nullptr, 0), 255);
+    }
+  }
+  clock_set_source(nullptr);
+}
+
 TEST_F(BarrierSteps, WantedAndPayloadLengthStayInBounds) {
   for (int32_t id = 1; id <= 6; ++id) arrive(record(211, 5, 1, own_ + id, {}));
   EXPECT_EQ(net_sync_nodes_ex(5, 50, nullptr, 0), 4) << "never more than four nodes";
@@ -108,7 +139,7 @@ TEST_F(BarrierSteps, WantedAndPayloadLengthStayInBounds) {
 
 // --- Whole barriers over the tunnelling server --------------------------------
 
-enum class Trouble { None, ClosingRecordLost, Truncated, LyingLength, SpoofedSource };
+enum class Trouble { None, ClosingRecordLost, Truncated, LyingLength, SpoofedSource, Stalled };
 
 struct BarrierCase {
   int nodes;
@@ -116,7 +147,8 @@ struct BarrierCase {
 };
 
 std::string case_name(const ::testing::TestParamInfo<BarrierCase>& info) {
-  static const char* names[] = {"Clean", "ClosingRecordLost", "Truncated", "LyingLength", "SpoofedSource"};
+  static const char* names[] = {"Clean", "ClosingRecordLost", "Truncated", "LyingLength", "SpoofedSource",
+                                "Stalled"};
   return std::to_string(info.param.nodes) + "Nodes" + names[static_cast<int>(info.param.trouble)];
 }
 
@@ -128,14 +160,21 @@ struct Outcome {
   uint8_t slots[4][kPayload] = {};
 };
 
+using Stall = std::function<void(const std::vector<uint8_t>& payload)>;
+
 // One node's barrier, as the game runs it: reset, a step every 2 ms, order.
-void run_barrier(NetNode& n, int wanted, uint8_t fill, Outcome& out) {
+// `stall`, when given, runs once, when the node first knows every node.
+void run_barrier(NetNode& n, int wanted, uint8_t fill, Outcome& out, Stall stall) {
   Use u(n);
   std::vector<uint8_t> payload(kPayload, fill);
   net_reset_nodes();
-  auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (net_sync_nodes_ex(kTag, wanted, payload.data(), kPayload) != 255) {
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (int got; (got = net_sync_nodes_ex(kTag, wanted, payload.data(), kPayload)) != 255;) {
     if (std::chrono::steady_clock::now() > give_up) return;  // a hang fails the test instead
+    if (got == wanted && stall) {
+      stall(payload);
+      stall = nullptr;
+    }
     net_delay_ms(2);
   }
   uint8_t* buffers[4] = {out.slots[0], out.slots[1], out.slots[2], out.slots[3]};
@@ -171,8 +210,11 @@ TEST_P(BarrierThreads, EveryNodeLeavesWithTheSameOrderAndAllPayloads) {
   const int count = GetParam().nodes;
   const Trouble trouble = GetParam().trouble;
   std::atomic<int> hits{0};
-  std::mutex seen_lock;
-  std::set<std::vector<uint8_t>> seen;  // per receiving node, what was already hit
+  std::mutex dropped_lock;
+  std::map<std::vector<uint8_t>, int> dropped;  // closing records lost, per receiving node
+  int closer = 0;  // the node with the smallest id closes
+  for (int i = 1; i < count; ++i)
+    if (nodes_.at(i)->net.own_id < nodes_.at(closer)->net.own_id) closer = i;
 
   // A rogue that registered like any node, and a socket that never did.
   net_rig::Udp rogue, stranger;
@@ -188,14 +230,13 @@ TEST_P(BarrierThreads, EveryNodeLeavesWithTheSameOrderAndAllPayloads) {
 
   server_->set_fault_hook([&](const tunnel::Relay& r) {
     tunnel::Fault f;
-    std::lock_guard<std::mutex> g(seen_lock);
-    std::vector<uint8_t> key(r.to_node, r.to_node + 6);
-    if (trouble == Trouble::ClosingRecordLost && r.size > 30 && r.data[30] == kSyncDone) {
-      key.push_back(kSyncDone);
-      if (seen.insert(key).second) {
-        f.action = tunnel::FaultAction::Drop;  // the first closing record to every node
-        ++hits;
-      }
+    std::lock_guard<std::mutex> g(dropped_lock);
+    // The closing node's first five closing records to every node are lost.
+    if (trouble == Trouble::ClosingRecordLost && r.size > 30 && r.data[30] == kSyncDone &&
+        std::memcmp(r.from_node, node_address(closer), 6) == 0 &&
+        dropped[std::vector<uint8_t>(r.to_node, r.to_node + 6)]++ < 5) {
+      f.action = tunnel::FaultAction::Drop;
+      ++hits;
     }
     // The nodes' own traffic is held back a little, so that bogus datagrams
     // always reach a node before the real offers do.
@@ -245,11 +286,38 @@ TEST_P(BarrierThreads, EveryNodeLeavesWithTheSameOrderAndAllPayloads) {
     net_rig::wait_until([&] { return hits > 0; });  // the bogus traffic is flowing before the barrier starts
   }
 
+  // The node with the largest id stalls: it never closes, it waits to be closed.
+  int staller = closer == 0 ? 1 : 0;
+  for (int i = 0; i < count; ++i)
+    if (nodes_.at(i)->net.own_id > nodes_.at(staller)->net.own_id) staller = i;
+  // Other traffic fills its listen blocks; then it tells the others that it
+  // knows them all, without taking anything in, and takes nothing in for a
+  // while, as a node on a loaded machine may: the closing goes on meanwhile
+  // and the tunnel has nowhere to put it.
+  Stall stall = [&](const std::vector<uint8_t>& payload) {
+    NetNode& n = *nodes_.at(staller);
+    for (int k = 0; k < kListenBlocks; ++k)
+      server_->inject(node_address(staller), net_rig::packet(0x5001, net_rig::kAll, node_address(closer),
+                                                             std::vector<uint8_t>(10, 0), 0x5001));
+    net_rig::wait_until([&] {
+      ipxt_lock();
+      bool full = std::all_of(std::begin(n.io->listen), std::end(n.io->listen),
+                              [](const MpListenBlock& b) { return b.ecb.in_use == 0; });
+      ipxt_unlock();
+      return full;
+    });
+    for (uint8_t b : record(kSyncOffer, kTag, static_cast<uint8_t>(count), n.net.own_id, payload))
+      byteq_put(MpSendQueue(), b);
+    net_flush_send();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  };
   std::vector<Outcome> out(static_cast<size_t>(count));
   std::vector<std::thread> threads;
   for (int i = 0; i < count; ++i)
-    threads.emplace_back(run_barrier, std::ref(*nodes_.at(i)), count, static_cast<uint8_t>(0x10 + i), std::ref(out.at(i)));
+    threads.emplace_back(run_barrier, std::ref(*nodes_.at(i)), count, static_cast<uint8_t>(0x10 + i),
+                         std::ref(out.at(i)), trouble == Trouble::Stalled && i == staller ? stall : nullptr);
   for (auto& t : threads) t.join();
+  if (trouble == Trouble::Stalled && log_.has("IPX: RX Packet loss!\n")) ++hits;  // the closing did get lost
   done = true;
   saboteur.join();
   server_->set_fault_hook(nullptr);  // it refers to this test's locals
@@ -284,7 +352,7 @@ std::vector<BarrierCase> all_cases() {
   std::vector<BarrierCase> v;
   for (int n = 2; n <= 4; ++n)
     for (Trouble t : {Trouble::None, Trouble::ClosingRecordLost, Trouble::Truncated, Trouble::LyingLength,
-                      Trouble::SpoofedSource})
+                      Trouble::SpoofedSource, Trouble::Stalled})
       v.push_back({n, t});
   return v;
 }

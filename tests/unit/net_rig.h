@@ -63,7 +63,7 @@ class Log {
 
 // Polls `done` every millisecond until it holds or `ms` have passed.
 template <typename Pred>
-bool wait_until(Pred done, int ms = 2000) {
+bool wait_until(Pred done, int ms = 20000) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;
@@ -99,7 +99,7 @@ class Udp {
     sendto(fd_, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
   }
   // One datagram and the port it came from; empty when none came within `ms`.
-  std::vector<uint8_t> receive(int ms = 1000, uint16_t* from = nullptr) const {
+  std::vector<uint8_t> receive(int ms = 10000, uint16_t* from = nullptr) const {
     pollfd p{fd_, POLLIN, 0};
     if (poll(&p, 1, ms) <= 0) return {};
     std::vector<uint8_t> d(4096);
@@ -176,9 +176,14 @@ inline tunnel::Options test_server(int ping_ms = 600000, int expire_ms = 600000)
   return o;
 }
 
+// A registration with a server that does answer waits for it as long as it
+// takes: on a loaded machine the server's thread may not run for a while.
+inline void be_patient(NetNode& n) { n.tunnel.register_timeout_ms = 60000; }
+
 // Brings the transport of `n` up in IPX mode for `game` through the server on `port`.
 inline bool bring_up(NetNode& n, uint16_t port, int game) {
   Use u(n);
+  be_patient(n);
   ipxt_set_server("127.0.0.1", port);
   NetMode = kNetModeIpx;
   NetGameNumber = game;

@@ -38,6 +38,17 @@ class TransportThreads : public ::testing::Test {
       return byteq_count(MpRecvQueue()) >= count;
     }, ms);
   }
+  // Waits until `count` of the listen blocks of `n` hold a packet, untaken.
+  static bool blocks_filled(NetNode& n, int count) {
+    Use u(n);
+    return wait_until([&] {
+      ipxt_lock();
+      int filled = 0;
+      for (const MpListenBlock& l : n.io->listen) filled += l.ecb.in_use == 0;
+      ipxt_unlock();
+      return filled >= count;
+    });
+  }
   static std::vector<uint8_t> drain(NetNode& n) {
     Use u(n);
     std::vector<uint8_t> out;
@@ -69,8 +80,7 @@ TEST_F(TransportThreads, AFlushArrivesWholeInOrderInPacketsAListenBlockHolds) {
     EXPECT_TRUE(byteq_is_empty(MpSendQueue()));
   }
   // Several packets complete before the first poll: they must still be read in arrival order.
-  EXPECT_TRUE(wait_until([&] { return server_->stats().relayed == 6; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(blocks_filled(b_, 6));
   EXPECT_TRUE(receive(b_, 3000));
   EXPECT_EQ(drain(b_), sent);
   server_->set_fault_hook(nullptr);  // it refers to this test's locals
@@ -88,8 +98,7 @@ TEST_F(TransportThreads, AFlushArrivesWholeInOrderInPacketsAListenBlockHolds) {
       net_flush_send();
     }
   }
-  EXPECT_TRUE(wait_until([&] { return server_->stats().relayed == 18; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(blocks_filled(b_, 12));
   EXPECT_TRUE(receive(b_, 120));
   EXPECT_EQ(drain(b_), more);
 
@@ -159,13 +168,8 @@ TEST_F(TransportThreads, RacePollsRouteBySenderAndDropStrangers) {
     net_send_byte(n == &b_ ? 0x21 : 0x31);
     net_send_byte(n == &b_ ? 0x22 : 0x32);
   }
-  ASSERT_TRUE(wait_until([&] { return server_->stats().relayed == 8; }));
+  ASSERT_TRUE(blocks_filled(a_, 4));
   Use u(a_);
-  ASSERT_TRUE(wait_until([&] {
-    net_poll_players();
-    return byteq_count(MpPlayerQueue(2)) >= 2;
-  }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
   net_poll_players();
   EXPECT_EQ(byteq_get(MpPlayerQueue(2)), 0x21);
   EXPECT_EQ(byteq_get(MpPlayerQueue(2)), 0x22);

@@ -22,6 +22,7 @@ using net_rig::wait_until;
 
 bool connect(NetNode& n, uint16_t port) {
   Use u(n);
+  net_rig::be_patient(n);
   ipxt_set_server("127.0.0.1", port);
   return IPX_InstallationCheck() == 255;
 }
@@ -181,7 +182,7 @@ TEST_F(TunnelThreads, AFailedSendDisconnectsAndStopsTheReceiver) {
   ASSERT_TRUE(wait_until([&] { return server_.stats().relayed > 200; }));
   Ecb out(0x5000, 4);
   auto sent = std::async(std::launch::async, [&] { return send(a_, out); });
-  if (sent.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+  if (sent.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
     std::fprintf(stderr, "the failed send never returned: the disconnect waits for the receiver under the lock\n");
     std::_Exit(1);
   }
@@ -199,21 +200,8 @@ TEST_F(TunnelThreads, AFailedSendDisconnectsAndStopsTheReceiver) {
   Ecb again(0x5000, 4);
   EXPECT_EQ(send(a_, again), 0xFF);
   EXPECT_EQ(again.ecb.completion, kEcbRefused);
-  // The server works through B's burst before it can answer a new registration:
-  // wait until it has relayed nothing for a while. On a loaded machine the
-  // server thread can sit unscheduled for longer than any quiet window, so a
-  // registration that still queues behind the burst may be asked again.
-  int relayed = -1, quiet = 0;
-  wait_until([&] {
-    int now = server_.stats().relayed;
-    quiet = now == relayed ? quiet + 1 : 0;
-    relayed = now;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return quiet >= 10;
-  }, 10000);
-  bool registered = false;
-  for (int attempt = 0; attempt < 3 && !registered; ++attempt) registered = connect(a_, server_.port());
-  ASSERT_TRUE(registered) << "a later check registers again";
+  // The server answers the new registration once it has worked through B's burst.
+  ASSERT_TRUE(connect(a_, server_.port())) << "a later check registers again";
   EXPECT_NE(a_.tunnel.thread, nullptr);
 }
 
@@ -237,11 +225,12 @@ TEST(TunnelThreadsClient, TakesOnlyWellFormedDatagramsFromItsServer) {
   NetNode node;
   const uint8_t assigned[6] = {0, 0, 0, 0, 0x12, 0x34};
   uint16_t client_port = 0;
+  const std::vector<uint8_t> registration = {0xFF, 0xFF, 0, 30, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                             0,    0,    2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2};
   std::thread server([&] {
-    std::vector<uint8_t> reg = fake.receive(2000, &client_port);
+    std::vector<uint8_t> reg = fake.receive(10000, &client_port);
     ASSERT_EQ(reg.size(), 30u);
-    EXPECT_EQ(reg, (std::vector<uint8_t>{0xFF, 0xFF, 0, 30, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                         0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}));
+    EXPECT_EQ(reg, registration);
     w::ControlPacket reply;
     std::memcpy(reply.dest_node, assigned, 6);
     std::vector<uint8_t> good(30);
@@ -260,6 +249,7 @@ TEST(TunnelThreadsClient, TakesOnlyWellFormedDatagramsFromItsServer) {
   });
   {
     Use u(node);
+    net_rig::be_patient(node);
     ipxt_set_server("127.0.0.1", fake.port());
     ASSERT_EQ(IPX_InstallationCheck(), 255);
   }
@@ -279,7 +269,9 @@ TEST(TunnelThreadsClient, TakesOnlyWellFormedDatagramsFromItsServer) {
   // A ping is answered with the reply's own form and delivered nowhere.
   const uint8_t pinger[6] = {9, 8, 7, 6, 5, 4};
   fake.send(client_port, net_rig::packet(2, net_rig::kAll, pinger, {}, 2));
-  std::vector<uint8_t> pong = fake.receive();
+  std::vector<uint8_t> pong;
+  do pong = fake.receive();  // registrations sent again while the answer was on its way are passed over
+  while (pong == registration);
   ASSERT_EQ(pong.size(), 30u);
   EXPECT_EQ(pong[0], 0x0F);
   EXPECT_EQ(pong[1], 0xFF);
@@ -307,6 +299,47 @@ TEST(TunnelThreadsClient, TakesOnlyWellFormedDatagramsFromItsServer) {
   EXPECT_FALSE(log.has("RX Packet loss")) << "dropped datagrams never reach the listeners";
 }
 
+// A registration that a busy server never saw goes out again; answers to it
+// that come after the client has registered are nobody's data.
+TEST(TunnelThreadsClient, ARegistrationGoesOutAgainUntilAnsweredAndLateAnswersAreDropped) {
+  net_rig::Log log;
+  Udp fake;
+  NetNode node;
+  uint16_t client_port = 0;
+  w::ControlPacket reply;
+  reply.dest_node[5] = 0x42;
+  std::vector<uint8_t> answer(30);
+  w::write_control(answer.data(), reply);
+  std::thread server([&] {
+    std::vector<uint8_t> first = fake.receive(10000, &client_port);  // lost
+    std::vector<uint8_t> again = fake.receive(10000, &client_port);
+    ASSERT_EQ(first.size(), 30u);
+    EXPECT_EQ(again, first);
+    fake.send(client_port, answer);
+  });
+  Use u(node);
+  net_rig::be_patient(node);
+  ipxt_set_server("127.0.0.1", fake.port());
+  ASSERT_EQ(IPX_InstallationCheck(), 255);
+  server.join();
+  EXPECT_EQ(node.tunnel.local.node[5], 0x42);
+
+  uint16_t be = swap16(2);
+  IPX_OpenSocket(be);
+  Ecb on_two(2, 64);
+  IPX_ListenForPacket(&on_two.ecb);
+  fake.send(client_port, answer);  // late
+  const uint8_t pinger[6] = {9, 8, 7, 6, 5, 4};
+  fake.send(client_port, net_rig::packet(2, net_rig::kAll, pinger, {}, 2));
+  std::vector<uint8_t> pong;
+  do pong = fake.receive();  // the registrations sent while the answer was on its way are passed over
+  while (pong.size() == 30 && pong[0] == 0xFF);
+  ASSERT_EQ(pong.size(), 30u);
+  EXPECT_EQ(pong[0], 0x0F) << "the ping after the late answer was answered";
+  EXPECT_EQ(on_two.in_use(), kEcbListening);
+  EXPECT_FALSE(log.has("RX Packet loss"));
+}
+
 TEST(TunnelThreadsClient, RegistrationTimesOutAfterASecondAndClosesTheSocket) {
   net_rig::Log log;
   Udp silent;
@@ -326,7 +359,7 @@ TEST(TunnelThreadsClient, RegistrationTimesOutAfterASecondAndClosesTheSocket) {
   EXPECT_TRUE(log.has("IPX Tunneling Client failed to connect to server at 127.0.0.1.\n"));
   EXPECT_EQ(node.tunnel.socket, nullptr);
   EXPECT_EQ(node.tunnel.thread, nullptr);
-  EXPECT_EQ(silent.receive(100).size(), 30u) << "the registration went out";
+  EXPECT_EQ(silent.receive().size(), 30u) << "the registration went out";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The tunnelling server, spoken to by plain UDP sockets.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 
 #include "net_rig.h"
@@ -127,12 +128,14 @@ TEST_F(TunnelServerThreads, FaultHooksAndInjection) {
       EXPECT_EQ(r.size, 33u);
       return c.fault;
     });
+    auto handled = [this] { return server_.stats().relayed + server_.stats().dropped_by_fault; };
+    int before = handled();
     auto sent = std::chrono::steady_clock::now();
     a.send(server_, net_rig::kAll, {7, 8, 9});
-    std::vector<std::vector<uint8_t>> got;
-    for (std::vector<uint8_t> d = b.udp.receive(200); !d.empty(); d = b.udp.receive(30)) got.push_back(d);
-    ASSERT_EQ(got.size(), c.copies);
-    for (const auto& d : got) EXPECT_EQ(d.size(), c.size);
+    // Every copy is on its way once the server has counted the packet.
+    ASSERT_TRUE(net_rig::wait_until([&] { return handled() > before; }));
+    for (size_t k = 0; k < c.copies; ++k) EXPECT_EQ(b.udp.receive().size(), c.size) << "copy " << k;
+    EXPECT_TRUE(b.udp.receive(30).empty()) << "no more copies";
     if (c.fault.action == tunnel::FaultAction::Delay) {
       EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(60));
     }
@@ -142,25 +145,27 @@ TEST_F(TunnelServerThreads, FaultHooksAndInjection) {
 
   uint16_t from = 0;
   EXPECT_TRUE(server_.inject(b.node, {1, 2, 3}));
-  EXPECT_EQ(b.udp.receive(1000, &from), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(b.udp.receive(10000, &from), (std::vector<uint8_t>{1, 2, 3}));
   EXPECT_EQ(from, server_.port()) << "injected datagrams come from the server";
   const uint8_t nobody[6] = {9, 9, 9, 9, 9, 9};
   EXPECT_FALSE(server_.inject(nobody, {1}));
 }
 
 TEST(TunnelServerPingThreads, PingsAnsweredKeepANodeAndSilenceLosesIt) {
-  tunnel::TunnelServer server(net_rig::test_server(20, 150));
+  // The server's time moves only when the test moves it: a ping is due every
+  // 20 ms and a node silent for more than 150 ms is forgotten.
+  std::atomic<uint32_t> now{0};
+  tunnel::Options o = net_rig::test_server(20, 150);
+  o.clock = [&now] { return now.load(); };
+  tunnel::TunnelServer server(o);
   ASSERT_TRUE(server.start());
   Client talker(server), silent(server);
   ASSERT_EQ(server.node_count(), 2);
-  std::vector<uint8_t> ping = talker.udp.receive();
-  ASSERT_EQ(ping.size(), 30u);
-  EXPECT_TRUE(w::node_is_broadcast(&ping[w::kDestNode]));
-  EXPECT_EQ(w::get16(&ping[w::kDestSocket]), w::kTunnelSocket);
-  auto start = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(400)) {
-    std::vector<uint8_t> p = talker.udp.receive(50);
-    if (p.size() != 30) continue;
+  auto answer_ping = [&] {
+    std::vector<uint8_t> p = talker.udp.receive();
+    ASSERT_EQ(p.size(), 30u);
+    EXPECT_TRUE(w::node_is_broadcast(&p[w::kDestNode]));
+    EXPECT_EQ(w::get16(&p[w::kDestSocket]), w::kTunnelSocket);
     w::ControlPacket reply;
     reply.checksum = w::kPingReplyChecksum;
     std::memcpy(reply.dest_node, &p[w::kSrcNode], 6);
@@ -168,11 +173,19 @@ TEST(TunnelServerPingThreads, PingsAnsweredKeepANodeAndSilenceLosesIt) {
     uint8_t d[30];
     w::write_control(d, reply);
     talker.udp.send(server.port(), {d, d + 30});
-  }
-  EXPECT_GT(server.stats().pongs, 3);
+  };
+  now = 100;  // both were last heard at 0: neither has been silent too long yet
+  answer_ping();
+  ASSERT_TRUE(net_rig::wait_until([&] { return server.stats().pongs == 1; }));
+  EXPECT_EQ(server.node_count(), 2);
+  now = 200;  // the talker was heard at 100, the silent node at 0
+  answer_ping();
+  ASSERT_TRUE(net_rig::wait_until([&] { return server.stats().pongs == 2; }));
   EXPECT_EQ(server.node_count(), 1);
   EXPECT_NE(server.endpoint_of(talker.node).port, 0);
   EXPECT_EQ(server.endpoint_of(silent.node).port, 0);
+  EXPECT_EQ(silent.udp.receive().size(), 30u) << "the silent node was pinged once, at 100";
+  EXPECT_TRUE(silent.udp.receive(30).empty()) << "and not at 200";
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ TunnelServer::~TunnelServer() {
 }
 
 uint32_t TunnelServer::now_ms() const {
+  if (options_.clock) return options_.clock();
   using namespace std::chrono;
   return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }

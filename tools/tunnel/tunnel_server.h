@@ -23,6 +23,10 @@ struct Options {
   int ping_interval_ms = 5000;
   int expire_ms = 60000;           // a node not heard from for this long is forgotten
   bool log = true;                 // registrations and expiries on standard output
+  // The milliseconds the server goes by (pings, expiry, delayed relays); empty
+  // means the steady clock. Tests set a clock of their own, so that how long a
+  // node was silent does not depend on how busy the machine is.
+  std::function<uint32_t()> clock;
 };
 
 enum class FaultAction { Pass, Drop, Duplicate, Delay, Truncate };
