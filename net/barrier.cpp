@@ -41,12 +41,13 @@ void put_record(ByteQueue* q, uint8_t start, uint8_t tag, const SyncState& s, in
 }
 
 // Leaves a whole barrier record of this tag at the read position and returns
-// its start byte (211 or 197), or returns 0 once the queue has run empty.
-// Stray bytes, records of other tags and records whose end mark does not come
-// are passed over; a record is whole only when all of its bytes are unread.
-uint8_t next_record(ByteQueue* q, uint8_t tag, int c) {
+// its start byte (211 or 197), or returns 0 once the queue has run empty or
+// the read position has reached `end`. Stray bytes, records of other tags and
+// records whose end mark does not come are passed over; a record is whole
+// only when all of its bytes are unread.
+uint8_t next_record(ByteQueue* q, uint8_t tag, int c, uint16_t end) {
   const unsigned size = static_cast<unsigned>(c) + 8;
-  while (!byteq_is_empty(q)) {
+  while (!byteq_is_empty(q) && static_cast<int16_t>(static_cast<uint16_t>(end - q->read)) > 0) {
     uint8_t start = byteq_peek(q, 0);
     if (start != kSyncOffer && start != kSyncDone) {
       byteq_skip(q, 1);
@@ -104,12 +105,16 @@ void take_offer(NetNode& n, int wanted, int c) {
   wipe_record(q, c);
 }
 
-// Reads records of this tag until the queue is empty or `stop_at` nodes are
-// known. Returns true when a closing record was read with OnClose::Leave.
+// Reads records of this tag until `stop_at` nodes are known or the bytes that
+// had come when it began are read. (Waiting for the rest of a record takes in
+// more; while other nodes, already past the barrier, go on sending, reading
+// on to the end of the queue would never end.) Returns true when a closing
+// record was read with OnClose::Leave.
 bool read_records(NetNode& n, uint8_t tag, int wanted, int c, int stop_at, OnClose on_close) {
   SyncState& s = n.sync;
+  const uint16_t end = n.recv_queue->write;
   while (s.count < stop_at) {
-    uint8_t start = next_record(n.recv_queue, tag, c);
+    uint8_t start = next_record(n.recv_queue, tag, c, end);
     if (start == 0) return false;
     if (start == kSyncOffer) {
       take_offer(n, wanted, c);

@@ -124,6 +124,38 @@ TEST_F(BarrierSteps, TheClosingNodeWaitsForEveryAnswerOrGivesUpAfterThreeSeconds
   clock_set_source(nullptr);
 }
 
+// Nodes already past the barrier go on to a meeting whose records are
+// shorter, and keep sending. A step that waits for the rest of a record takes
+// in more: it reads only what had come when it began, and ends.
+TEST_F(BarrierSteps, AStepEndsWhileOtherTrafficKeepsComing) {
+  class Arrivals final : public ClockSource {
+   public:
+    uint32_t now_ms() override { return now_; }
+    void sleep_ms(uint32_t ms) override {
+      now_ += ms;
+      if (arrive && ++slept < 100000) arrive();  // bounded, so that a step that never ends fails instead
+    }
+    std::function<void()> arrive;
+    int slept = 0;
+
+   private:
+    uint32_t now_ = 0;
+  };
+  Arrivals clock;
+  clock_set_source(&clock);
+  const std::vector<uint8_t> mine = {7, 7, 7, 7}, theirs = {1, 2, 3, 4};
+  arrive(record(211, 1, 3, own_ + 1, theirs));
+  arrive(record(211, 1, 3, own_ + 2, theirs));
+  ASSERT_EQ(net_sync_nodes_ex(1, 3, mine.data(), 4), 3) << "collected";
+  ASSERT_EQ(net_sync_nodes_ex(1, 3, mine.data(), 4), 3) << "closed, waiting for the answers";
+  clock.arrive = [&] { arrive(record(211, 1, 3, own_ + 1, {})); };
+  arrive(record(197, 1, 3, own_ + 1, theirs));
+  arrive(record(211, 1, 3, own_ + 2, {}));  // the other one has moved on; its answer is lost
+  EXPECT_EQ(net_sync_nodes_ex(1, 3, mine.data(), 4), 3);
+  EXPECT_LT(clock.slept, 100) << "the step read on as long as records kept coming";
+  clock_set_source(nullptr);
+}
+
 TEST_F(BarrierSteps, WantedAndPayloadLengthStayInBounds) {
   for (int32_t id = 1; id <= 6; ++id) arrive(record(211, 5, 1, own_ + id, {}));
   EXPECT_EQ(net_sync_nodes_ex(5, 50, nullptr, 0), 4) << "never more than four nodes";
