@@ -151,6 +151,9 @@ std::string run_node(const NodeSpec& spec) {
   NetMode = kNetModeIpx;
   NetGameNumber = spec.game;
   ipxt_set_server("127.0.0.1", spec.port);
+  // The test's server is sure to answer the registration, but on a loaded
+  // machine its thread may not run for longer than the game waits.
+  net_node().tunnel.register_timeout_ms = 60000;
   char line[768];
   if (net_init() != 1) {
     std::snprintf(line, sizeof line, "node error=%d", net_error_state());

@@ -139,7 +139,9 @@ inline DriverRecord record_of(const Peer& p, int face, int colour) {
   return r;
 }
 
-// The start of the game on a player's game node, pumping as its menus would.
+// The start of the game on a player's game node, pumping as its menus would,
+// and as patient as the game: a round here takes about 4 ms where the game's
+// takes two ticks, so the silence limit's time is four rounds a tick.
 inline void start_game(Peer& p, int players, int32_t money, const DriverRecord& me) {
   net_node_select(&p.game_node);
   p.slot = mp_netgame_exchange(
@@ -148,14 +150,17 @@ inline void start_game(Peer& p, int players, int32_t money, const DriverRecord& 
         p.pump();
         return p.nap(4);
       },
-      kMpSilenceTicks);
+      4 * kMpSilenceTicks);
 }
 
 // A player who joins the first open game it hears of and plays when it starts.
 // With `vanish_after_join` it stops answering once it has asked to join.
 inline void joiner(Peer& p, int face, bool vanish_after_join = false) {
   JoinRequest request;
-  request.id = join_id_from_ticks(sys_ticks()) + face;
+  // The id comes from the clock, as on a player's own machine; but these
+  // players share one clock and may start in any order a millisecond apart,
+  // so each one's face keeps the ids apart (and in the faces' order).
+  request.id = join_id_from_ticks(sys_ticks() % 100000 + 100000 * static_cast<uint32_t>(face));
   std::snprintf(request.name, sizeof request.name, "%s", p.name.c_str());
   int row = -1;
   auto last_request = std::chrono::steady_clock::now();
@@ -266,6 +271,7 @@ class Screens : public DummyVideoTest {
     server = std::make_unique<tunnel::TunnelServer>(net_rig::test_server());
     ASSERT_TRUE(server->start()) << server->error();
     net_node_select(&node);
+    net_rig::be_patient(node);
     ipxt_set_server("127.0.0.1", server->port());
   }
   void TearDown() override {

@@ -64,6 +64,7 @@ TEST_F(NetScreensThreads, ConnectingHearsWhoIsOnlineAndLeavingSaysGoodbye) {
 
 TEST_F(NetScreensThreads, WithoutAServerTheDriverIsMissingUntilAKey) {
   net_rig::Udp silent;  // takes the registration and never answers
+  node.tunnel.register_timeout_ms = kRegisterTimeoutMs;
   ipxt_set_server("127.0.0.1", silent.port());
   bool asked = false;
   script = [&](int32_t) {
