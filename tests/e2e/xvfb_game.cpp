@@ -154,12 +154,16 @@ Game::Game(const fs::path& dir) : dir_(dir), started_(Clock::now()), xdotool_(to
                 std::vector<std::string>{"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
                                          "ASAN_OPTIONS=detect_leaks=0"},
                 dir_ / "game.log");
+  // The search prints the ids of the windows it found, and maybe an X error
+  // about a window that went away while it looked (the words of which are
+  // no window's id).
   const std::string pid = std::to_string(game_->pid());
   wait_for([&] {
     ProcessResult r = run_process(xdotool_, {"search", "--pid", pid, "--name", "Vrumm / Open Source Engine"}, dir_,
                                   {"DISPLAY=" + display_}, 60);
-    std::stringstream ids(r.output);
-    ids >> window_;
+    std::stringstream words(r.output);
+    for (std::string w; window_.empty() && words >> w;)
+      if (w.find_first_not_of("0123456789") == std::string::npos) window_ = w;
     return !window_.empty() || !game_->running();
   }, 180);
   note("display " + display_ + ", window " + window_);
