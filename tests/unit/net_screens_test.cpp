@@ -212,9 +212,10 @@ TEST_F(NetScreensThreads, TheWaitingRoomEndsWhenTheHostClosesOrVanishesOrThePlay
   connect();
   {
     SCOPED_TRACE("closed");
-    ListingHost h;
+    auto host = std::make_shared<ListingHost>();  // the thread keeps it, however the block is left
+    ListingHost& h = *host;
     Peer& hal = peer("Hal");
-    hal.start([&h](Peer& p) { h.run(p, true, -1); });
+    hal.start([host](Peer& p) { host->run(p, true, -1); });
     int players = -1;
     EXPECT_EQ(lobby_wait_for_host(151, 197, 1, &players), 2);
     EXPECT_TRUE(h.closed);
@@ -223,9 +224,10 @@ TEST_F(NetScreensThreads, TheWaitingRoomEndsWhenTheHostClosesOrVanishesOrThePlay
   }
   {
     SCOPED_TRACE("leaving with Esc");
-    ListingHost h;
+    auto host = std::make_shared<ListingHost>();
+    ListingHost& h = *host;
     Peer& hal = peer("Hal");
-    hal.start([&h](Peer& p) { h.run(p, false, -1); });
+    hal.start([host](Peer& p) { host->run(p, false, -1); });
     bool left = false;
     script = [&](int32_t) {
       if (left || h.listed != 2) return Key{};
@@ -235,20 +237,22 @@ TEST_F(NetScreensThreads, TheWaitingRoomEndsWhenTheHostClosesOrVanishesOrThePlay
     EXPECT_EQ(lobby_wait_for_host(151, 197, 1), 0);
     EXPECT_TRUE(eventually([&] { return h.listed == 1; })) << "the host drops the player who left";
     hal.stop();
+    script = nullptr;  // it refers to this block's locals
   }
   {
     SCOPED_TRACE("a silent host");
-    ListingHost h;
+    auto host = std::make_shared<ListingHost>();
     Peer& hal = peer("Hal");
-    hal.start([&h](Peer& p) { h.run(p, false, 300); });
-    script = [&](int32_t) {
-      if (h.silent) clock.set_rate(40);
+    hal.start([host](Peer& p) { host->run(p, false, 300); });
+    script = [this, host](int32_t) {
+      if (host->silent) clock.set_rate(40);
       return Key{};
     };
     const int32_t from = timer_counter();
     EXPECT_EQ(lobby_wait_for_host(151, 197, 1), 2);
     EXPECT_GT(timer_counter() - from, kMpSilenceTicks) << "not before the silence limit";
     EXPECT_FALSE(timed_out);
+    hal.stop();
   }
 }
 
@@ -308,12 +312,14 @@ TEST_F(NetScreensThreads, AnAbortInTheHubUnwindsAndFreesTheRowForTheLobby) {
     for (int i = 0; i < 100 && p.nap(5); ++i) p.pump();
     mp_send_notice(mp_text::aborted("Bob"), kMsgNetgameAbort);
   });
-  std::atomic<int> in_use{-1};
-  watcher.start([&in_use](Peer& p) {
+  // The watcher's thread runs until the fixture stops it, after this body.
+  auto heard = std::make_shared<std::atomic<int>>(-1);
+  std::atomic<int>& in_use = *heard;
+  watcher.start([heard](Peer& p) {
     while (p.nap()) {
       p.pump();
       for (const InUseNotice& n : mp_take_in_use())
-        if (n.row == 0) in_use = n.flag;
+        if (n.row == 0) *heard = n.flag;
     }
   });
   connect();
