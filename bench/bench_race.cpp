@@ -30,11 +30,11 @@ void BM_RaceFrame(benchmark::State& state) {
   }
   race_rig::Options options;
   race_rig::start(options);
-  race_rig::RaceSpec spec;
-  spec.track = "TR1";
-  spec.laps = 99;  // the race outlasts the measurement
-  race_rig::begin_race(spec, options);
-  race_setup(spec.local_car, spec.cars);
+  race_rig::RaceSpec race;
+  race.track = "TR1";
+  race.laps = 99;  // the race outlasts the measurement
+  race_rig::begin_race(race, options);
+  race_setup(race.local_car, race.cars);
   race_rig::drivers_ready();
   for (int i = 0; i < 300; ++i) race_frame();  // past GO: every car drives
   for (auto _ : state) race_frame();

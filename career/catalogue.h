@@ -27,7 +27,7 @@ struct CarSpec {
 
 extern const std::array<CarSpec, kCarModelCount> CarCatalogue;
 
-// The model's spec, or null outside 0..5.
+// The model's catalogue entry, or null outside 0..5.
 const CarSpec* car_spec(int model);
 // The model's name, or "" outside 0..5.
 const char* car_model_name(int model);

@@ -86,14 +86,14 @@ void career_roster_new() {
   const int32_t player_face = career_player().face;
   for (int i = 0; i < kRosterSize - 1; ++i) {
     DriverRecord& d = Roster[i];
-    const CarSpec& spec = *car_spec(d.car_model);
+    const CarSpec& car = *car_spec(d.car_model);
     d.points = start_points(i);
     d.races_won = d.races_driven = d.race_income = d.total_income = d.damage = 0;
     d.money = clib_rand() % 100000;
-    d.engine_level = random_level(spec.engine_levels);
-    d.tyre_level = random_level(spec.tyre_levels);
-    d.armour_level = random_level(spec.armour_levels);
-    d.car_value = spec.price;
+    d.engine_level = random_level(car.engine_levels);
+    d.tyre_level = random_level(car.tyre_levels);
+    d.armour_level = random_level(car.armour_levels);
+    d.car_value = car.price;
     d.place = i + 1;
     // Computer drivers never borrow.
     d.loan_tier = d.loan_races = -1;

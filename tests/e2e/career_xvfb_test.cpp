@@ -31,9 +31,7 @@ TEST(CareerXvfb, ANewCareerIntoARaceAndOut) {
   xvfb::Game game(dir.path());
   ASSERT_TRUE(game.up()) << game.report();
 
-  // Esc skips the intro; the start screen gives way to the main menu by itself.
-  ASSERT_TRUE(game.await_log("CINEM] Frames")) << game.report();
-  ASSERT_TRUE(game.hold("Escape", [&] { return game.log_count("MEN-MUS") > 0; })) << game.report();
+  ASSERT_TRUE(game.to_main_menu()) << game.report();
   using Step = std::pair<const char*, const char*>;  // a key, and what it leads to
   for (const auto& [key, what] : {Step{"Return", "Start Racing"}, Step{"Return", "Start A New Game: the licence card"}})
     ASSERT_TRUE(game.press(key)) << what << "\n" << game.report();

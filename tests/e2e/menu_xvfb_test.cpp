@@ -16,9 +16,7 @@ TEST(MenuXvfb, ExitWalkOnTheRealGame) {
   xvfb::Game game(dir.path());
   ASSERT_TRUE(game.up()) << game.report();
 
-  // Esc skips the intro; the start screen gives way to the main menu by itself.
-  ASSERT_TRUE(game.await_log("CINEM] Frames")) << game.report();
-  ASSERT_TRUE(game.hold("Escape", [&] { return game.log_count("MEN-MUS") > 0; })) << game.report();
+  ASSERT_TRUE(game.to_main_menu()) << game.report();
   // Esc jumps to "Exit To DOS", Enter asks "Are you sure?" with the cursor on
   // "no", Left moves it to "yes", and Enter there ends the game.
   for (const char* key : {"Escape", "Return", "Left"}) ASSERT_TRUE(game.press(key)) << key << "\n" << game.report();

@@ -365,6 +365,10 @@ bool Game::press_and_leave(const std::string& name, Screen screen, const std::fu
   return gone();
 }
 
+bool Game::to_main_menu() {
+  return await_log("CINEM] Frames") && hold("Escape", [&] { return log_count("MEN-MUS") > 0; });
+}
+
 bool Game::hold(const std::string& name, const std::function<bool()>& done, int seconds) {
   last_rest_.reset();
   const auto t = Clock::now();

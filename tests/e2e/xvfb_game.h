@@ -99,6 +99,9 @@ class Game {
   // Holds `name` down until `done` holds (false after `seconds`, or when the
   // game ended first).
   bool hold(const std::string& name, const std::function<bool()>& done, int seconds = 180);
+  // From start-up to the main menu: Esc skips the intro, and the start
+  // screen gives way to the menus by itself.
+  bool to_main_menu();
 
  private:
   // The screen at rest: its pixels, and the cells of it that moved meanwhile.

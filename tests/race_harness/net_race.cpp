@@ -23,22 +23,8 @@ namespace {
 
 constexpr uint8_t kPlayerNumbersTag = 4;
 constexpr int kMeetLimitSeconds = 30;
-constexpr int kLocalPerfRow = 3, kRemotePerfRow = 1;
 constexpr int kMenuTickRate = 70;
 constexpr int kEscKey = 1, kYesKey = 21;
-
-// The players by slot, the same on every node.
-struct Player {
-  const char* name;
-  int model, engine, tyre, armour;
-  int r, g, b;
-};
-constexpr Player kPlayers[4] = {
-    {"ACE", 3, 1, 1, 1, 63, 12, 8},
-    {"BOLT", 2, 1, 1, 0, 8, 30, 63},
-    {"CRUSH", 4, 0, 1, 1, 10, 60, 12},
-    {"DASH", 1, 2, 2, 2, 60, 56, 6},
-};
 
 int g_vanish_at_step = 0;
 int g_quit_at_step = 0;
@@ -115,25 +101,6 @@ int player_number(int players) {
   return net_order_nodes(0, nullptr);
 }
 
-void fill_entries(int players, int local) {
-  for (int i = 0; i < 4; ++i) {
-    const Player& p = kPlayers[i];
-    RaceEntry& e = RaceEntries[i];
-    std::memset(&e, 0, sizeof e);
-    std::snprintf(e.name, sizeof e.name, "%s", p.name);
-    e.model = p.model;
-    e.engine_level = p.engine;
-    e.tyre_level = p.tyre;
-    e.armour_level = p.armour;
-    e.colour_r = p.r;
-    e.colour_g = p.g;
-    e.colour_b = p.b;
-    e.perf_row = i == local ? kLocalPerfRow : kRemotePerfRow;
-  }
-  (void)players;
-  RaceEntries[0].money_unit_value = 200;
-}
-
 }  // namespace
 
 std::string run_node(const NodeSpec& spec) {
@@ -168,11 +135,12 @@ std::string run_node(const NodeSpec& spec) {
   race.laps = spec.laps;
   race.cars = spec.players;
   race.local_car = slot;
+  race.drivers_by_slot = true;
+  race.money_unit_value = 200;
   race_rig::begin_race(race, options);
   // The menus' tick goes on into the race, as in the game (the rig's race
   // starts from a timer without one, which only a virtual clock skips through).
   timer_set_rate(kMenuTickRate, 1);
-  fill_entries(spec.players, slot);
   race_run(slot, spec.players);
   const race_rig::RaceResult r = race_rig::finish_race();
 

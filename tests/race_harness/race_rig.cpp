@@ -44,7 +44,6 @@ constexpr Driver kDrivers[4] = {
     {"BRICK", 1, 2, 2, 2, 60, 56, 6},
 };
 constexpr int kComputerRow = 1;
-constexpr int kMoneyUnitValue = 50;  // dollars a money pickup shows
 constexpr int kLocalRow = 3;
 
 constexpr uint64_t kFnvBasis = 0xcbf29ce484222325ull, kFnvPrime = 0x100000001b3ull;
@@ -154,7 +153,7 @@ void before_teardown() {
 void fill_entries(const RaceSpec& spec) {
   std::memset(RaceEntries, 0, sizeof RaceEntries);
   for (int i = 0; i < kRaceCars; ++i) {
-    const Driver& d = kDrivers[(i - spec.local_car + kRaceCars) % kRaceCars];
+    const Driver& d = kDrivers[spec.drivers_by_slot ? i : (i - spec.local_car + kRaceCars) % kRaceCars];
     RaceEntry& e = RaceEntries[i];
     std::snprintf(e.name, sizeof e.name, "%s", d.name);
     e.model = d.model;
@@ -168,7 +167,7 @@ void fill_entries(const RaceSpec& spec) {
     e.weapons = spec.weapons ? 1 : 0;
     e.mines = spec.weapons ? 8 : 0;
   }
-  RaceEntries[0].money_unit_value = kMoneyUnitValue;
+  RaceEntries[0].money_unit_value = spec.money_unit_value;
   RaceEntries[0].package_state = spec.package ? 1 : 0;
   std::memset(&RaceSetupIn, 0, sizeof RaceSetupIn);
   std::snprintf(RaceSetupIn.track_name, sizeof RaceSetupIn.track_name, "%s", spec.track.c_str());

@@ -27,6 +27,10 @@ struct RaceSpec {
   uint32_t seed = 1;
   bool mirrored = false;    // the track turned by 180 degrees
   bool first_race = false;  // the welcome board on the first frame
+  // The drivers by slot, the same on every node of a network race, instead
+  // of turned so that the local car always gets the first.
+  bool drivers_by_slot = false;
+  int money_unit_value = 50;  // dollars a money pickup shows
 };
 
 struct EntryResult {
