@@ -1,5 +1,5 @@
 #include <SDL.h>
 
-#include "core/startup.h"
+#include "app/startup.h"
 
 int main(int argc, char** argv) { return program_main(argc, argv); }

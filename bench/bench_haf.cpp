@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "format/haf.h"
-#include "frontend/haf.h"
+#include "menu/haf.h"
 
 namespace {
 

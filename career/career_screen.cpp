@@ -2,20 +2,20 @@
 
 #include <algorithm>
 
-#include "career/career_state.h"
 #include "career/market_prices.h"
 #include "career/results.h"
-#include "career/roster.h"
 #include "core/font.h"
 #include "core/keyboard.h"
 #include "core/palette.h"
 #include "core/timer.h"
 #include "core/video.h"
 #include "frontend/main_menu.h"
-#include "frontend/menu.h"
-#include "frontend/menu_gfx.h"
-#include "frontend/menu_hooks.h"
-#include "frontend/menu_res.h"
+#include "menu/menu.h"
+#include "menu/menu_gfx.h"
+#include "menu/menu_pump.h"
+#include "menu/menu_res.h"
+#include "records/career_state.h"
+#include "records/roster.h"
 #include "sound/control.h"
 
 namespace {

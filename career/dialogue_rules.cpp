@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "career/career_state.h"
 #include "career/loan.h"
-#include "career/roster.h"
 #include "career/shop_rules.h"
+#include "records/career_state.h"
+#include "records/roster.h"
 
 namespace {
 

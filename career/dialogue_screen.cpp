@@ -1,20 +1,20 @@
 #include <cstring>
 #include <string>
 
-#include "career/career_state.h"
 #include "career/dialogue_rules.h"
 #include "career/dialogue_texts.h"
 #include "career/dialogues.h"
-#include "career/roster.h"
 #include "core/draw.h"
 #include "core/font.h"
 #include "core/keyboard.h"
 #include "core/video.h"
-#include "frontend/menu.h"
-#include "frontend/menu_gfx.h"
-#include "frontend/menu_hooks.h"
-#include "frontend/menu_res.h"
+#include "menu/menu.h"
+#include "menu/menu_gfx.h"
+#include "menu/menu_pump.h"
+#include "menu/menu_res.h"
 #include "net/transport.h"
+#include "records/career_state.h"
+#include "records/roster.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // True Tom, the fortune teller, comments on the career in the message log
 // after every single-player race; no message repeats until all have appeared.
 #include "career/postrace.h"
-#include "career/roster.h"
 #include "core/clib.h"
-#include "frontend/msglog.h"
+#include "menu/msglog.h"
+#include "records/roster.h"
 
 const char* const kFortuneTexts[kFortuneMessages][kFortuneLines] = {
     {"This is it. Here. Now. In Ruinway, where life is short and hot,",

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "career/catalogue.h"
-#include "career/roster.h"
 #include "core/bpa.h"
 #include "core/clib.h"
 #include "core/config.h"
@@ -14,13 +12,15 @@
 #include "core/keyboard.h"
 #include "core/palette.h"
 #include "core/video.h"
-#include "frontend/menu.h"
-#include "frontend/menu_gfx.h"
-#include "frontend/menu_hooks.h"
-#include "frontend/menu_res.h"
-#include "frontend/msglog.h"
-#include "frontend/widgets.h"
+#include "menu/menu.h"
+#include "menu/menu_gfx.h"
+#include "menu/menu_pump.h"
+#include "menu/menu_res.h"
+#include "menu/msglog.h"
+#include "menu/widgets.h"
 #include "net/transport.h"
+#include "records/catalogue.h"
+#include "records/roster.h"
 #include "sound/control.h"
 
 int32_t player_name_width = 0;
@@ -132,11 +132,6 @@ bool choose_difficulty() {
 }
 
 }  // namespace
-
-const char* difficulty_name(int difficulty) {
-  static const char* const kNames[3] = {"speed makes me dizzy", "i live to ride", "petrol in my veins"};
-  return kNames[difficulty < 0 ? 0 : difficulty > 2 ? 2 : difficulty];
-}
 
 void licence_normalise_name(char* name) {
   if (!name) return;

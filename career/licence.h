@@ -9,10 +9,6 @@ extern int32_t player_name_width;
 
 inline constexpr int kLicenceNameMax = 10;
 
-// "speed makes me dizzy", "i live to ride", "petrol in my veins" for 0, 1, 2;
-// values outside are brought into range.
-const char* difficulty_name(int difficulty);
-
 // Lowers every letter A-Z, then raises the first character when it is a letter.
 void licence_normalise_name(char* name);
 

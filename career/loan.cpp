@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "career/roster.h"
 #include "career/shop_rules.h"
+#include "records/roster.h"
 
 const LoanTier LoanTiers[kLoanTiers] = {{12000, 18000}, {9000, 13500}, {6000, 9000}, {3000, 4500}, {1500, 2250}};
 

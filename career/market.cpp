@@ -1,11 +1,11 @@
 #include "career/market.h"
 
-#include "career/career_state.h"
 #include "career/loan.h"
-#include "career/roster.h"
 #include "career/shop_rules.h"
-#include "frontend/transitions.h"
+#include "menu/transitions.h"
 #include "net/transport.h"
+#include "records/career_state.h"
+#include "records/roster.h"
 
 int32_t market_cursor = kMarketContinue;
 

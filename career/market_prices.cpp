@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "career/catalogue.h"
-#include "career/roster.h"
+#include "records/catalogue.h"
+#include "records/roster.h"
 
 MarketPricesRec MarketPrices{};
 int32_t market_open = 0;

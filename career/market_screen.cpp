@@ -3,14 +3,12 @@
 #include <cstring>
 
 #include "career/career_hooks.h"
-#include "career/career_state.h"
 #include "career/dialogues.h"
 #include "career/loan.h"
 #include "career/market.h"
 #include "career/market_texts.h"
 #include "career/postrace.h"
 #include "career/race_trip.h"
-#include "career/roster.h"
 #include "career/save_slots.h"
 #include "career/shop_panels.h"
 #include "career/signup.h"
@@ -23,14 +21,17 @@
 #include "format/menu_frames.h"
 #include "format/shop_art.h"
 #include "frontend/main_menu.h"
-#include "frontend/menu.h"
-#include "frontend/menu_gfx.h"
-#include "frontend/menu_hooks.h"
-#include "frontend/menu_res.h"
-#include "frontend/msglog.h"
-#include "frontend/transitions.h"
-#include "frontend/widgets.h"
+#include "menu/menu.h"
+#include "menu/menu_gfx.h"
+#include "menu/menu_pump.h"
+#include "menu/menu_res.h"
+#include "menu/menu_sound.h"
+#include "menu/msglog.h"
+#include "menu/transitions.h"
+#include "menu/widgets.h"
 #include "net/transport.h"
+#include "records/career_state.h"
+#include "records/roster.h"
 #include "sound/control.h"
 
 namespace {
@@ -321,7 +322,7 @@ void market_menu_run() {
       case kKeyEnter:
       case kKeyPadEnter: market_enter_item(); break;
       case kKeyF1:
-        if (MpConnected) chat_run();
+        if (MpConnected) menu_open_chat();
         break;
       case kKeyUp:
       case kKeyUpExt: market_cursor_up(); break;

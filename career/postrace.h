@@ -13,6 +13,8 @@ extern const char* const kVictoryLines[kFortuneLines];
 // and after it; after all nineteen the round starts again.
 void fortune_random_message();
 void fortune_final_message();
+// Every message unshown again, as at start-up.
+void career_reset_fortunes();
 // Messages shown in the current round (for the rotation's tests).
 int fortune_shown_count();
 bool fortune_was_shown(int message);

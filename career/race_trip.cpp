@@ -5,19 +5,19 @@
 #include <cstring>
 #include <string>
 
-#include "career/career_state.h"
 #include "career/postrace.h"
-#include "career/roster.h"
 #include "career/signup.h"
 #include "core/clib.h"
 #include "core/config.h"
-#include "frontend/menu_hooks.h"
-#include "frontend/menu_res.h"
-#include "frontend/msglog.h"
+#include "menu/menu_res.h"
+#include "menu/msglog.h"
 #include "net/transport.h"
+#include "netgame/netgame.h"
 #include "race/race_loop.h"
 #include "race/race_world.h"
-#include "race/track_tables.h"
+#include "records/career_state.h"
+#include "records/roster.h"
+#include "records/track_tables.h"
 
 namespace {
 

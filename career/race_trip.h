@@ -50,6 +50,11 @@ using RaceTripRunner = void (*)(int local_slot, int cars);
 void race_trip_set_runner(RaceTripRunner runner);  // null restores race_run
 void race_trip_run_race(int local_slot, int cars);
 
+// What follows a network race once its bookkeeping is done: the network
+// screens show the game's standing and end the game when it is over. They sit
+// above the career and register it at start-up.
+void race_trip_set_after_net_race(void (*after)());
+
 void race_trip_run(int cars);
 // Distinct random places 1..4 in the four race entries: a turn scored without
 // a race (a declined challenge, the turn of the final race).

@@ -6,10 +6,8 @@
 #include <string>
 
 #include "career/career_screen.h"
-#include "career/career_state.h"
 #include "career/postrace.h"
 #include "career/race_trip.h"
-#include "career/roster.h"
 #include "career/signup.h"
 #include "core/bpa.h"
 #include "core/bpk.h"
@@ -20,16 +18,19 @@
 #include "core/timer.h"
 #include "core/video.h"
 #include "format/career_art.h"
-#include "frontend/menu.h"
-#include "frontend/menu_gfx.h"
-#include "frontend/menu_hooks.h"
-#include "frontend/menu_res.h"
-#include "frontend/msglog.h"
-#include "frontend/transitions.h"
-#include "net/netgame.h"
+#include "menu/menu.h"
+#include "menu/menu_gfx.h"
+#include "menu/menu_pump.h"
+#include "menu/menu_res.h"
+#include "menu/msglog.h"
+#include "menu/transitions.h"
+#include "menu/widgets.h"
 #include "net/transport.h"
+#include "netgame/netgame.h"
 #include "race/race_world.h"
-#include "race/track_tables.h"
+#include "records/career_state.h"
+#include "records/roster.h"
+#include "records/track_tables.h"
 #include "sound/control.h"
 #include "sound/loader.h"
 #include "sound/mixer.h"
@@ -37,6 +38,8 @@
 namespace {
 
 namespace art = career_art;
+
+void (*g_after_net_race)() = nullptr;
 
 constexpr uint8_t kWaitingForRace = 19;
 constexpr int kBarrierTag = 1;
@@ -194,6 +197,8 @@ void career_random_race_places() {
   }
 }
 
+void race_trip_set_after_net_race(void (*after)()) { g_after_net_race = after; }
+
 void race_trip_run(int cars) {
   const RacePlan plan = race_trip_plan(cars);
   CareerEventFlagsRec& f = CareerEventFlags;
@@ -205,8 +210,7 @@ void race_trip_run(int cars) {
   back_to_menus(won_final);
 
   if (plan.netgame) {
-    mp_results_show();
-    if (f.netgame_over) mp_end_netgame();
+    if (g_after_net_race) g_after_net_race();
     return;
   }
   if (!plan.final_race) {

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <utility>
 
-#include "career/career_state.h"
 #include "career/race_trip.h"
-#include "career/roster.h"
 #include "race/race_world.h"
+#include "records/career_state.h"
+#include "records/roster.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include <string>
 
 #include "career/career_screen.h"
-#include "career/career_state.h"
 #include "career/results.h"
-#include "career/roster.h"
 #include "core/font.h"
 #include "core/palette.h"
 #include "core/video.h"
 #include "format/career_art.h"
-#include "frontend/menu_gfx.h"
-#include "frontend/menu_res.h"
+#include "menu/menu_gfx.h"
+#include "menu/menu_res.h"
 #include "net/transport.h"
+#include "records/career_state.h"
+#include "records/roster.h"
 
 namespace {
 

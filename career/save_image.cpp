@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "career/career_state.h"
-#include "career/catalogue.h"
 #include "core/config.h"
 #include "core/palette.h"
 #include "format/bytes.h"
+#include "records/career_state.h"
+#include "records/catalogue.h"
 
 using bytes::get_i32le;
 using bytes::put_i32le;

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "career/roster.h"
 #include "core/scramble.h"
+#include "records/roster.h"
 
 inline constexpr int kSaveNameBytes = 15;
 inline constexpr int kSaveNameOffset = 4;

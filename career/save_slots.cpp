@@ -3,20 +3,20 @@
 #include <cstdio>
 #include <cstring>
 
-#include "career/career_state.h"
 #include "core/console.h"
-#include "core/durable.h"
 #include "core/draw.h"
+#include "core/durable.h"
 #include "core/files.h"
 #include "core/font.h"
 #include "core/keyboard.h"
 #include "core/video.h"
-#include "frontend/menu.h"
-#include "frontend/menu_gfx.h"
-#include "frontend/menu_hooks.h"
-#include "frontend/widgets.h"
+#include "menu/menu.h"
+#include "menu/menu_gfx.h"
+#include "menu/widgets.h"
 #include "net/transport.h"
 #include "race/race_world.h"
+#include "records/career_state.h"
+#include "records/roster.h"
 
 namespace {
 

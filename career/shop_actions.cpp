@@ -4,17 +4,14 @@
 #include <string>
 
 #include "career/career_hooks.h"
+#include "career/market_prices.h"
 #include "career/postrace.h"
 #include "career/race_trip.h"
-#include "career/signup.h"
-#include "career/career_state.h"
-#include "career/catalogue.h"
-#include "career/market_prices.h"
-#include "career/roster.h"
 #include "career/shop_hub.h"
 #include "career/shop_panels.h"
 #include "career/shop_rules.h"
 #include "career/shop_texts.h"
+#include "career/signup.h"
 #include "core/config.h"
 #include "core/draw.h"
 #include "core/font.h"
@@ -23,12 +20,15 @@
 #include "core/video.h"
 #include "format/menu_frames.h"
 #include "format/shop_art.h"
-#include "frontend/menu.h"
-#include "frontend/menu_gfx.h"
-#include "frontend/menu_hooks.h"
-#include "frontend/menu_res.h"
-#include "frontend/widgets.h"
+#include "menu/menu.h"
+#include "menu/menu_gfx.h"
+#include "menu/menu_pump.h"
+#include "menu/menu_res.h"
+#include "menu/widgets.h"
 #include "net/transport.h"
+#include "records/career_state.h"
+#include "records/catalogue.h"
+#include "records/roster.h"
 #include "sound/control.h"
 
 namespace {
@@ -106,7 +106,7 @@ bool ask_purchase(int model, int32_t refund, int32_t net) {
         menu_play_sample(kSampleSelect);
         return choice == 0;
       case kKeyF1:
-        if (MpConnected) chat_run();
+        if (MpConnected) menu_open_chat();
         break;
       default: break;
     }
@@ -134,7 +134,7 @@ void choose_colour(int model) {
   for (;;) {
     const int key = input_poll_key() & 0xFF;
     if (key == kKeyEnter || key == kKeyPadEnter || net_left()) break;
-    if (key == kKeyF1 && MpConnected) chat_run();
+    if (key == kKeyF1 && MpConnected) menu_open_chat();
     if (key == kKeyLeft || key == kKeyLeftExt) me.colour = shop_colour_step(me.colour, -1);
     if (key == kKeyRight || key == kKeyRightExt) me.colour = shop_colour_step(me.colour, 1);
     hub_set_player_car_ramps();

@@ -3,13 +3,12 @@
 #include <cstring>
 
 #include "career/career_hooks.h"
-#include "career/signup.h"
-#include "career/standings.h"
-#include "career/career_state.h"
-#include "career/roster.h"
+#include "career/new_career.h"
 #include "career/save_slots.h"
 #include "career/shop_panels.h"
 #include "career/shop_rules.h"
+#include "career/signup.h"
+#include "career/standings.h"
 #include "core/config.h"
 #include "core/font.h"
 #include "core/keyboard.h"
@@ -19,14 +18,16 @@
 #include "format/menu_frames.h"
 #include "format/shop_art.h"
 #include "frontend/main_menu.h"
-#include "frontend/menu.h"
-#include "frontend/menu_gfx.h"
-#include "frontend/menu_hooks.h"
-#include "frontend/menu_res.h"
-#include "frontend/msglog.h"
-#include "frontend/transitions.h"
-#include "frontend/widgets.h"
+#include "menu/menu.h"
+#include "menu/menu_gfx.h"
+#include "menu/menu_pump.h"
+#include "menu/menu_res.h"
+#include "menu/msglog.h"
+#include "menu/transitions.h"
+#include "menu/widgets.h"
 #include "net/transport.h"
+#include "records/career_state.h"
+#include "records/roster.h"
 #include "sound/control.h"
 
 namespace {
@@ -238,7 +239,7 @@ void dispatch_key(HubVisit& visit, int key) {
     case kKeyEnter:
     case kKeyPadEnter: hub_activate(); break;
     case kKeyF1:
-      if (MpConnected) chat_run();
+      if (MpConnected) menu_open_chat();
       break;
     case kKeyUp:
     case kKeyUpExt: shop_cursor_up(); break;

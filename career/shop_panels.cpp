@@ -4,10 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "career/career_state.h"
-#include "career/catalogue.h"
 #include "career/market_prices.h"
-#include "career/roster.h"
 #include "career/save_slots.h"
 #include "career/shop_texts.h"
 #include "core/config.h"
@@ -17,12 +14,15 @@
 #include "core/video.h"
 #include "format/menu_frames.h"
 #include "format/shop_art.h"
-#include "frontend/menu_gfx.h"
-#include "frontend/menu_hooks.h"
-#include "frontend/menu_res.h"
-#include "frontend/msglog.h"
-#include "frontend/widgets.h"
+#include "menu/menu_gfx.h"
+#include "menu/menu_pump.h"
+#include "menu/menu_res.h"
+#include "menu/msglog.h"
+#include "menu/widgets.h"
 #include "net/transport.h"
+#include "records/career_state.h"
+#include "records/catalogue.h"
+#include "records/roster.h"
 #include "sound/control.h"
 
 namespace {

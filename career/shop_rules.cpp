@@ -5,9 +5,9 @@
 #include <cstring>
 #include <limits>
 
-#include "career/career_state.h"
-#include "career/catalogue.h"
 #include "net/transport.h"
+#include "records/career_state.h"
+#include "records/catalogue.h"
 
 namespace {
 

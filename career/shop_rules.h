@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "career/roster.h"
+#include "records/roster.h"
 
 // The most money the status panel shows; the panel keeps the record there.
 inline constexpr int32_t kMoneyShown = 9999999;

@@ -2,16 +2,16 @@
 
 #include "career/dialogue_texts.h"
 #include "career/dialogues.h"
-#include "career/roster.h"
 #include "career/sidejobs.h"
 #include "core/config.h"
 #include "core/draw.h"
 #include "core/font.h"
 #include "core/video.h"
-#include "frontend/menu_gfx.h"
-#include "frontend/menu_hooks.h"
-#include "frontend/menu_res.h"
-#include "frontend/widgets.h"
+#include "menu/menu_gfx.h"
+#include "menu/menu_pump.h"
+#include "menu/menu_res.h"
+#include "menu/widgets.h"
+#include "records/roster.h"
 #include "sound/control.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "career/career_state.h"
-#include "career/roster.h"
 #include "core/clib.h"
 #include "core/clock.h"
 #include "net/transport.h"
+#include "records/career_state.h"
+#include "records/roster.h"
 
 bool sidejob_race_rows(int (&rows)[4]) {
   int c = SignupGrid.player_class;

@@ -1,9 +1,9 @@
 #include <algorithm>
 
-#include "career/career_state.h"
-#include "career/roster.h"
 #include "career/signup.h"
 #include "core/clib.h"
+#include "records/career_state.h"
+#include "records/roster.h"
 
 TrackOfferRec TrackOffer = {{}, {}, {-1, -1, -1}};
 

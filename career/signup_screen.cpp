@@ -6,10 +6,8 @@
 
 #include "career/career_hooks.h"
 #include "career/career_screen.h"
-#include "career/career_state.h"
 #include "career/postrace.h"
 #include "career/race_trip.h"
-#include "career/roster.h"
 #include "career/shop_panels.h"
 #include "career/sidejobs.h"
 #include "career/signup.h"
@@ -20,13 +18,15 @@
 #include "core/palette.h"
 #include "core/video.h"
 #include "format/career_art.h"
-#include "frontend/menu.h"
-#include "frontend/menu_gfx.h"
-#include "frontend/menu_hooks.h"
-#include "frontend/menu_res.h"
-#include "frontend/msglog.h"
-#include "frontend/transitions.h"
-#include "frontend/widgets.h"
+#include "menu/menu.h"
+#include "menu/menu_gfx.h"
+#include "menu/menu_pump.h"
+#include "menu/menu_res.h"
+#include "menu/msglog.h"
+#include "menu/transitions.h"
+#include "menu/widgets.h"
+#include "records/career_state.h"
+#include "records/roster.h"
 
 namespace {
 

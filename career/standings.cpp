@@ -4,12 +4,12 @@
 #include <cstring>
 #include <utility>
 
-#include "career/roster.h"
 #include "core/clib.h"
 #include "frontend/halloffame.h"
-#include "net/netgame.h"
 #include "net/transport.h"
+#include "netgame/netgame.h"
 #include "race/race_world.h"
+#include "records/roster.h"
 
 namespace {
 

@@ -5,19 +5,19 @@
 #include <string>
 
 #include "career/career_screen.h"
-#include "career/career_state.h"
-#include "career/roster.h"
 #include "career/signup.h"
 #include "career/standings.h"
 #include "core/clib.h"
 #include "core/font.h"
 #include "format/career_art.h"
-#include "frontend/menu_gfx.h"
-#include "frontend/menu_hooks.h"
-#include "frontend/menu_res.h"
+#include "menu/menu_gfx.h"
+#include "menu/menu_res.h"
 #include "net/transport.h"
+#include "netgame/netgame.h"
 #include "race/race_world.h"
-#include "race/track_tables.h"
+#include "records/career_state.h"
+#include "records/roster.h"
+#include "records/track_tables.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "core/console.h"
+#include "core/exit.h"
 #include "core/heap.h"
 #include "core/video.h"
-#include "net/transport.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ const char* fatal_message_text(int code) {
 
 void fatal_error(int code, std::initializer_list<FatalArg> args) {
   const char* text = fatal_message_text(code);
-  if (MpConnected) net_shutdown();
+  exit_close_network();
   sys_shutdown();
   vid_mode_off();
   con_printf("\nKZX Fatal Error %d:\n--------------------\n", text ? code : 255);

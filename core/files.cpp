@@ -8,6 +8,8 @@
 #include "core/clib.h"
 #include "core/console.h"
 
+char DataDirPath[224];
+
 namespace {
 std::map<std::string, std::vector<uint8_t>> g_images;
 }

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 
+// The animation directory as "CDROM.INI" names it, with a trailing "/".
+extern char DataDirPath[224];
+
 FILE* strupr_fopen(const char* name, const char* mode);
 uint32_t file_size(const char* name);
 

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "core/console.h"
+#include "core/exit.h"
 #include "core/fatal.h"
 #include "core/video.h"
-#include "net/transport.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ void* mem_alloc(uint64_t size) {
 void* mem_alloc_or_die(uint64_t size) {
   void* block = mem_alloc(size);
   if (block) return block;
-  if (MpConnected) net_shutdown();
+  exit_close_network();
   sys_shutdown();
   vid_mode_off();
   con_printf("RUINWAY Error: Cannot allocate memory!\n");

@@ -4,8 +4,8 @@
 
 #include "core/clock.h"
 #include "core/console.h"
+#include "core/exit.h"
 #include "core/fatal.h"
-#include "core/startup.h"
 #include "core/timer.h"
 
 uint8_t KeyState[256];

@@ -5,7 +5,6 @@
 #include "core/bpa.h"
 #include "core/timer.h"
 #include "core/video.h"
-#include "sound/sound.h"
 
 uint32_t WorkingPalette[256][3];
 uint32_t BasePalette[256][3];
@@ -30,7 +29,7 @@ uint8_t applied(uint32_t component, int brightness) {
   return static_cast<uint8_t>(v);
 }
 
-void (*g_volume_sink)(int32_t) = snd_set_master_volume;
+void (*g_volume_sink)(int32_t) = nullptr;
 
 void set_video(int index, int r, int g, int b) { vid_set_color(b, g, r, index); }
 
@@ -97,12 +96,12 @@ void pal_fade_out_with_music() {
   pal_setup_menu();
   for (int n = 100; n >= 0; n -= 4) {
     timer_wait_tick();
-    g_volume_sink(n * 655);
+    if (g_volume_sink) g_volume_sink(n * 655);
     pal_apply(n);
   }
 }
 
-void pal_set_volume_sink(void (*sink)(int32_t gain)) { g_volume_sink = sink ? sink : snd_set_master_volume; }
+void pal_set_volume_sink(void (*sink)(int32_t gain)) { g_volume_sink = sink; }
 
 void pal_work_car_ramps(int red, int green, int blue) {
   const int c[3] = {red, green, blue};

@@ -40,7 +40,8 @@ void pal_set_car_ramps(int red, int green, int blue);
 void pal_set_car_ramps_f(float red, float green, float blue);
 int clamp63(int v);
 
-// Test seam: where the music fade sends its master volume (null restores the sound module).
+// Where the music fade sends its master volume: the sound module, which the
+// start-up registers; none before that. Tests put a recorder here.
 void pal_set_volume_sink(void (*sink)(int32_t gain));
 
 // Ramp formulas by entry (n 0 to 15 for the car ramps, 0 to 6 for the highlight).

@@ -11,10 +11,10 @@
 #include "core/key_names.h"
 #include "core/keyboard.h"
 #include "core/video.h"
-#include "frontend/menu.h"
-#include "frontend/menu_gfx.h"
-#include "frontend/menu_hooks.h"
-#include "frontend/menu_res.h"
+#include "menu/menu.h"
+#include "menu/menu_gfx.h"
+#include "menu/menu_pump.h"
+#include "menu/menu_res.h"
 #include "net/transport.h"
 #include "sound/control.h"
 
@@ -101,7 +101,7 @@ int run_volume_slider(bool music, int level) {
   while (!done && !MenuAbortFlag) {
     int key = input_poll_key();
     if (key == kKeyEnter || key == kKeyPadEnter || key == kKeyEsc) done = true;
-    if (key == kKeyF1 && MpConnected) chat_run();
+    if (key == kKeyF1 && MpConnected) menu_open_chat();
     v = volume_slider_step(v, key);
     gfx_fill(220, 247, 275, 30, kBoxColour);
     gfx_sprite(slider, 172, 314, 250, 172, 24, true);

@@ -5,27 +5,24 @@
 #include <cstdio>
 #include <cstring>
 
-#include "career/catalogue.h"
-#include "career/licence.h"
-#include "career/roster.h"
 #include "core/clib.h"
 #include "core/font.h"
 #include "core/keyboard.h"
 #include "core/palette.h"
 #include "core/video.h"
 #include "frontend/main_menu.h"
-#include "frontend/menu.h"
-#include "frontend/menu_gfx.h"
-#include "frontend/menu_hooks.h"
-#include "frontend/menu_res.h"
-#include "frontend/msglog.h"
-#include "frontend/transitions.h"
-#include "frontend/widgets.h"
+#include "menu/menu.h"
+#include "menu/menu_gfx.h"
+#include "menu/menu_pump.h"
+#include "menu/menu_res.h"
+#include "menu/msglog.h"
+#include "menu/transitions.h"
+#include "menu/widgets.h"
 #include "net/transport.h"
-#include "race/track_tables.h"
+#include "records/catalogue.h"
+#include "records/roster.h"
+#include "records/track_tables.h"
 #include "sound/control.h"
-
-const int kTrackPickOrder[kBrowserTracks] = {0, 7, 5, 3, 4, 2, 8, 1, 6, 9, 16, 14, 12, 13, 11, 17, 10, 15};
 
 namespace {
 
@@ -65,7 +62,7 @@ void wait_for_key() {
     int key = input_poll_key();
     if (key == 0) continue;
     if (key == kKeyF1 && MpConnected) {
-      chat_run();
+      menu_open_chat();
       continue;
     }
     break;
@@ -102,7 +99,7 @@ void run_browser() {
     int key = input_poll_key();
     if (key == kKeyEsc || key == kKeyEnter || key == kKeyPadEnter) return;
     if (MenuAbortFlag) return;
-    if (key == kKeyF1 && MpConnected) chat_run();
+    if (key == kKeyF1 && MpConnected) menu_open_chat();
     int step = (key == kKeyLeft || key == kKeyLeftExt) ? -1 : (key == kKeyRight || key == kKeyRightExt) ? 1 : 0;
     if (step == 0) continue;
     position = trackrec_step(position, step);

@@ -6,10 +6,6 @@
 
 #include "core/config.h"
 
-inline constexpr int kBrowserTracks = 18;
-// Browser position p shows track id kTrackPickOrder[p].
-extern const int kTrackPickOrder[kBrowserTracks];
-
 // "See Hall Of Fame": the hall of fame, then the track-record browser.
 void hof_show();
 // The end of a career: enters the player's driver record (name, races driven)

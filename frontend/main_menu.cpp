@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "career/roster.h"
 #include "core/bpa.h"
 #include "core/clib.h"
 #include "core/clock.h"
@@ -16,14 +15,19 @@
 #include "core/palette.h"
 #include "core/timer.h"
 #include "core/video.h"
-#include "frontend/menu.h"
-#include "frontend/menu_gfx.h"
-#include "frontend/menu_hooks.h"
-#include "frontend/menu_res.h"
-#include "frontend/msglog.h"
-#include "frontend/transitions.h"
-#include "frontend/widgets.h"
+#include "frontend/configure.h"
+#include "frontend/halloffame.h"
+#include "frontend/slideshow.h"
+#include "menu/menu.h"
+#include "menu/menu_gfx.h"
+#include "menu/menu_res.h"
+#include "menu/menu_sound.h"
+#include "menu/msglog.h"
+#include "menu/transitions.h"
+#include "menu/widgets.h"
 #include "net/transport.h"
+#include "netgame/netgame.h"
+#include "records/roster.h"
 #include "sound/sound.h"
 
 int32_t MpMenuShown = 0;
@@ -45,47 +49,13 @@ void fade_in_menu(int cursor_menu) {
   }
 }
 
-void draw_chat_hint() {
-  font_draw(0x602, "press   to enter chat mode", 35, 365);
-  font_draw(0x402, "F1", 89, 365);
-}
+MainMenuEntries g_entries{};
 
-void discard_input() {
-  input_poll_key();
-  input_poll_ascii();
-}
+}  // namespace
 
-// The Multiplayer menu's fade over everything but the never-faded colours,
-// with the master volume following it while the menu music is to resume.
-void mp_fade(bool out) {
-  for (int i = 0; i < (out ? 51 : 50); ++i) {
-    timer_wait_tick();
-    int step = out ? 50 - i : i;
-    if (MenuMusicResume) snd_set_master_volume(out ? 65500 - 1310 * i : 1310 * i);
-    menu_fade_palette(static_cast<uint32_t>(step * 2) << 16);
-  }
-}
+void main_menu_set_entries(const MainMenuEntries& entries) { g_entries = entries; }
 
-void start_new_career_accepted() {
-  menu_apply_event(MenuEvent::CareerStarted, 0);
-  career_set_first_turn_flags(1);
-  career_init_roster();
-  pal_restore_full();
-  race_set_first_race();
-}
-
-void end_current_game() {
-  career_reset_new_game();
-  pal_restore_full();
-}
-
-void enter_hub() {
-  hub_run();
-  WipeOnReturn = 1;
-}
-
-// A yes/no question in a box over an inactive menu; true for yes.
-bool ask(int menu, int box_y, const char* question, int text_x, int initial) {
+bool main_menu_ask(int menu, int box_y, const char* question, int text_x, int initial) {
   menu_draw(menu, 0);
   ui_draw_frame_box(170, box_y, 300, 80, 1);
   font_draw(0x402, question, text_x, box_y + 8);
@@ -94,7 +64,10 @@ bool ask(int menu, int box_y, const char* question, int text_x, int initial) {
   return answer == 1;
 }
 
-}  // namespace
+void main_menu_draw_chat_hint() {
+  font_draw(0x602, "press   to enter chat mode", 35, 365);
+  font_draw(0x402, "F1", 89, 365);
+}
 
 void main_menu_settings_texts(int joystick_mode, int dial_mode) {
   bool joy = joystick_mode == 1 || joystick_mode == 2;
@@ -117,7 +90,7 @@ void main_menu_redraw_with_messages(int submenu) {
   menu_draw(0, 0);
   menu_draw(submenu, 1);
   menu_restore_box(0, 371, 639, 109);
-  if (MpConnected) draw_chat_hint();
+  if (MpConnected) main_menu_draw_chat_hint();
   menu_draw_messages();
   vesa_copy_screen();
 }
@@ -131,150 +104,6 @@ void menu_start_screen() {
   vesa_copy_screen();
   pal_fade_in();
   timer_wait_key_5s();
-}
-
-void menu_run_start_racing() {
-  WipeOnReturn = 0;
-  while (!career_finished_flag()) {
-    gfx_restore(0, 92, kMenuW, 366 - 92 + 1);
-    menu_draw(0, 0);
-    menu_draw(1, 1);
-    if (WipeOnReturn) {
-      screen_select_main();
-      menu_wipe_transition();
-      WipeOnReturn = 0;
-    }
-    vesa_copy_screen();
-    int choice = menu_run(1);
-    if (choice < 0) return;
-    switch (choice) {
-      case 0:
-        if (std::strcmp(menu_text(1, 0), "Start A New Game") == 0) {
-          menu_draw(1, 0);
-          if (!career_licence_screen(1)) break;
-          start_new_career_accepted();
-        }
-        enter_hub();
-        break;
-      case 1:
-        if (ask(1, 220, "End current game?", 232, 1)) end_current_game();
-        break;
-      case 2:
-        menu_fade_return();
-        break;
-      case 3:
-        if (save_load_game()) enter_hub();
-        break;
-      case 4:
-        save_write_game();
-        break;
-      case 5:
-        MenuDesc[1].current = first_selectable(1);
-        return;
-      default:
-        break;
-    }
-  }
-}
-
-void menu_run_multiplayer() {
-  for (;;) {
-    MpMenuShown = 1;
-    bool after_game = MpConnected && MenuAbortFlag;
-    if (after_game) {
-      MenuDesc[0].current = 1;
-      screen_select_main();
-      pal_setup_menu();
-      mp_fade(true);
-      if (DrawTarget && MenuBackground) std::memcpy(DrawTarget, MenuBackground, kMenuBufferBytes);
-      menu_restore_box(0, 371, 639, 109);
-      draw_chat_hint();
-      menu_draw_messages();
-    } else {
-      gfx_restore(0, 84, kMenuW, 366 - 84 + 1);
-    }
-    menu_draw(0, 0);
-    menu_draw(2, 1);
-    if (after_game) {
-      bool results = NetResultsPending != 0;
-      if (results) mp_results_show();
-      career_set_local_player_row(19);
-      vesa_copy_screen();
-      pal_setup_menu();
-      if (MenuMusicResume) menu_sound_seek(menu_music_position);
-      mp_fade(false);
-      WipeOnReturn = 0;
-      MenuMusicResume = 0;
-      MenuAbortFlag = 0;
-      msglog_visible = 1;
-      if (results) {
-        discard_input();
-        for (;;) {
-          int key = input_poll_key() & 0xFF;
-          if (key == 28 || key == 156 || key == 1) break;
-          mp_poll_menu_messages();
-          mp_poll_menu_messages();
-        }
-        discard_input();
-        NetResultsPending = 0;
-        netopt_reset_track_index();
-        gfx_restore(0, 84, kMenuW, 366 - 84 + 1);
-        menu_draw(0, 0);
-        menu_draw(2, 1);
-        vesa_copy_screen();
-      }
-    }
-    if (WipeOnReturn) {
-      screen_select_main();
-      menu_wipe_transition();
-      vesa_copy_screen();
-      WipeOnReturn = 0;
-    } else {
-      vesa_copy_screen();
-    }
-    int choice = menu_run(2);
-    if (choice != 6) MpMenuShown = 0;
-    switch (choice) {
-      case 0:
-        if (std::strcmp(menu_text(2, 0), "Continue Current Game") == 0) {
-          enter_hub();
-        } else {
-          netopt_menu_run();
-        }
-        break;
-      case 1:
-        if (std::strcmp(menu_text(2, 1), "Abort Current Game") == 0) {
-          if (ask(2, 220, "Abort current game?", 218, 1)) {
-            std::string line = std::string("-- ") + career_local_driver_name() + " aborted current netgame.";
-            msglog_add(line.c_str(), 0);
-            // The payload always travels as 100 bytes: build it zero-filled.
-            char payload[100] = {};
-            std::strncpy(payload, line.c_str(), sizeof payload - 1);
-            mp_send_message(payload, 100, 20);
-            menu_draw_messages();
-            vesa_copy_screen();
-            mp_end_netgame();
-            MenuAbortFlag = 0;
-            career_init_roster();
-          }
-        } else if (NetMode == 2) {
-          join_browse_run();
-        }
-        break;
-      case 2:
-        netconn_toggle();
-        break;
-      case 7:
-        MenuDesc[2].current = first_selectable(2);
-        MpMenuShown = 0;
-        return;
-      case -1:
-        MpMenuShown = 0;
-        return;
-      default:
-        break;  // the serial, modem and COM entries do nothing
-    }
-  }
 }
 
 void menu_run_main() {
@@ -340,11 +169,11 @@ void menu_run_main() {
     if (!MenuAbortFlag) vesa_copy_screen();
     switch (menu_run(0)) {
       case 0:
-        menu_run_start_racing();
+        if (g_entries.start_racing) g_entries.start_racing();
         break;
       case 1:
       case -1:
-        menu_run_multiplayer();
+        if (g_entries.multiplayer) g_entries.multiplayer();
         break;
       case 2:
         menu_run_configure();
@@ -360,7 +189,7 @@ void menu_run_main() {
         preview_run();
         break;
       case 6:
-        if (ask(0, 200, "Are you sure?", 253, 0)) return;
+        if (main_menu_ask(0, 200, "Are you sure?", 253, 0)) return;
         break;
       default:
         break;

@@ -1,5 +1,7 @@
-// The main menu (start-up, start screen, dispatch and exit prompt) and its two
-// submenus, Start Racing and Multiplayer Race.
+// The main menu: start-up, start screen, dispatch and exit prompt. Its two
+// submenus, Start Racing and Multiplayer Race, belong to the career
+// (career/career_menu.h) and the network screens (netscreens/netscreens.h),
+// which sit above the menus: the start-up registers them here.
 #pragma once
 #include <cstdint>
 
@@ -9,10 +11,19 @@ extern int32_t NetResultsPending;  // a network race left a results screen due
 extern int32_t MenuMusicResume;    // a network race wants the menu music back where it was
 extern int32_t menu_music_position;
 
+struct MainMenuEntries {
+  void (*start_racing)();  // entry 0
+  void (*multiplayer)();   // entry 1, and Esc
+};
+void main_menu_set_entries(const MainMenuEntries& entries);
+
 void menu_run_main();
-void menu_run_start_racing();
-void menu_run_multiplayer();
 void menu_start_screen();
+
+// A yes/no question in a box over an inactive menu; true for yes.
+bool main_menu_ask(int menu, int box_y, const char* question, int text_x, int initial);
+// "press F1 to enter chat mode" above the message area.
+void main_menu_draw_chat_hint();
 
 // Background whole, menu 0 inactive and `submenu` active, the message area with
 // the chat hint while connected; then the whole screen is copied.

@@ -280,3 +280,7 @@ ByteQueue* MpPlayerQueue(int slot) {
   return slot >= 0 && slot < kMaxPlayers ? net_node().player_queue[slot] : nullptr;
 }
 IpxInternetAddress* PeerAddressTable() { return net_node().peers; }
+
+void net_in_use_tick() {
+  if (MpConnected && NetMode == kNetModeIpx) net_broadcast_in_use(1, NetGameNumber);
+}

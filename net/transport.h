@@ -58,6 +58,8 @@ int net_is_own_packet(int block);
 int net_sender_slot(int block);  // -1 when no player slot holds the sender
 int net_addr_equal(const IpxInternetAddress& a, const IpxInternetAddress& b);
 void net_broadcast_in_use(int flag, int game_number);
+// The per-tick beacon that keeps a network game marked in use while its menus run.
+void net_in_use_tick();
 void net_delay_ms(uint32_t ms);
 
 // The exchange barrier: reset, then repeat a step (with a pause of the caller's

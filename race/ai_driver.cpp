@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "career/career_state.h"
 #include "core/clib.h"
 #include "core/timer.h"
 #include "format/track.h"
@@ -11,6 +10,7 @@
 #include "race/race_geometry.h"
 #include "race/race_progress.h"
 #include "race/race_world.h"
+#include "records/career_state.h"
 
 const CatchUpRow kCatchUpTable[3] = {
     {0.07f, 0.12f, 0.12f, 0.19f},

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "career/catalogue.h"
 #include "race/race_world.h"
+#include "records/catalogue.h"
 
 // Cells past a model's levels hold 1 and are never read.
 const float CarTopSpeedTable[kPerfRows][6][kUpgradeLevels] = {

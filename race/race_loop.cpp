@@ -6,8 +6,8 @@
 
 #include "core/clib.h"
 #include "core/config.h"
+#include "core/exit.h"
 #include "core/keyboard.h"
-#include "core/startup.h"
 #include "core/timer.h"
 #include "core/video.h"
 #include "net/transport.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "core/timer.h"
-#include "net/netgame.h"
 #include "net/race_link.h"
 #include "net/transport.h"
+#include "netgame/netgame.h"
 #include "race/race_buffers.h"
 #include "race/race_controls.h"
 #include "race/race_net_sync.h"

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "career/career_state.h"
 #include "race/car_params.h"
 #include "race/car_wheels.h"
 #include "race/race_sound.h"
 #include "race/race_world.h"
+#include "records/career_state.h"
 
 namespace {
 

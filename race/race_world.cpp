@@ -163,3 +163,5 @@ void pal_build_shade_ramp(int first, int red, int green, int blue) {
     }
   }
 }
+
+void race_set_first_race() { RaceSetupIn.first_race = 1; }

@@ -10,6 +10,8 @@
 // the results come back in them.
 extern RaceEntry RaceEntries[kRaceCars];
 extern RaceSetup RaceSetupIn;
+// The next race opens with the welcome board.
+void race_set_first_race();
 extern RaceTimes RaceTimesIo;
 
 inline constexpr int kGunDamageModels = 7;

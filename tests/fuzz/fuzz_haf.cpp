@@ -21,7 +21,7 @@
 #include "format/bpk.h"
 #include "format/bytes.h"
 #include "format/haf.h"
-#include "frontend/haf.h"
+#include "menu/haf.h"
 
 namespace {
 

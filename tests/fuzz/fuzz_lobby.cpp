@@ -9,12 +9,12 @@
 #include <cstring>
 
 #include "core/console.h"
-#include "net/lobby_net.h"
-#include "net/lobby_rules.h"
-#include "net/netgame.h"
 #include "net/node.h"
 #include "net/transport.h"
-#include "race/track_tables.h"
+#include "netgame/lobby_net.h"
+#include "netgame/lobby_rules.h"
+#include "netgame/netgame.h"
+#include "records/track_tables.h"
 
 namespace {
 

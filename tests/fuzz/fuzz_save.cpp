@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "career/career_state.h"
-#include "career/catalogue.h"
-#include "career/roster.h"
+#include "career/new_career.h"
 #include "career/save_image.h"
 #include "core/scramble.h"
+#include "records/career_state.h"
+#include "records/catalogue.h"
+#include "records/roster.h"
 
 namespace {
 

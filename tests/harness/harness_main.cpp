@@ -48,11 +48,11 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "core/clock.h"
 #include "core/console.h"
 #include "core/keyboard.h"
 #include "core/pcx.h"
-#include "core/startup.h"
 #include "core/timer.h"
 #include "core/video.h"
 #include "race/race_boards.h"

@@ -1,11 +1,11 @@
 #include "race_drivers.h"
 
-#include "career/career_state.h"
 #include "core/console.h"
 #include "core/keyboard.h"
 #include "local_driver.h"
 #include "race/race_loop.h"
 #include "race/race_world.h"
+#include "records/career_state.h"
 
 namespace {
 

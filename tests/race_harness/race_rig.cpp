@@ -10,7 +10,8 @@
 #include <cstdlib>
 
 #include "local_driver.h"
-#include "career/career_state.h"
+
+#include "app/wiring.h"
 #include "core/clib.h"
 #include "core/clock.h"
 #include "core/config.h"
@@ -19,12 +20,13 @@
 #include "core/pcx.h"
 #include "core/timer.h"
 #include "core/video.h"
+#include "race/ai_driver.h"
 #include "race/race_boards.h"
 #include "race/race_buffers.h"
 #include "race/race_controls.h"
 #include "race/race_loop.h"
-#include "race/ai_driver.h"
 #include "race/race_world.h"
+#include "records/career_state.h"
 #include "sound/sound.h"
 
 namespace race_rig {
@@ -208,6 +210,7 @@ void start(const Options& options) {
   // Nearest-pixel scaling into a window of the race screen's own size: the
   // picture is the same, and presenting it costs far less.
   setenv("SDL_RENDER_SCALE_QUALITY", "0", 1);
+  app_register_layers();
   sys_init();
   vid_init();
   for (Uint32 id = 1; id < 8; ++id)

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/wiring.h"
 #include "core/console.h"
 #include "core/video.h"
 
@@ -29,6 +30,11 @@ namespace {
 const bool g_dummy_drivers = [] {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  return true;
+}();
+// The layers reach each other as they do in the game: the start-up's registrations.
+const bool g_layers_registered = [] {
+  app_register_layers();
   return true;
 }();
 std::string g_output;

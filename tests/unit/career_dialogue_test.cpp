@@ -9,16 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "career/career_state.h"
 #include "career/dialogue_rules.h"
 #include "career/dialogue_texts.h"
 #include "career/market_texts.h"
-#include "career/roster.h"
+#include "career/new_career.h"
 #include "career/sidejobs.h"
 #include "core/clib.h"
 #include "core/clock.h"
 #include "core/font.h"
 #include "net/transport.h"
+#include "records/career_state.h"
+#include "records/roster.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "career/licence.h"
-#include "career/roster.h"
 #include "core/clock.h"
 #include "core/config.h"
 #include "core/font.h"
@@ -19,8 +18,9 @@
 #include "core/timer.h"
 #include "core/video.h"
 #include "frontend/halloffame.h"
-#include "frontend/menu.h"
-#include "frontend/menu_res.h"
+#include "menu/menu.h"
+#include "menu/menu_res.h"
+#include "records/roster.h"
 #include "sound/control.h"
 #include "sound_rig.h"
 #include "test_support.h"

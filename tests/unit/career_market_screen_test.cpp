@@ -20,7 +20,7 @@
 #include "career_screen_rig.h"
 #include "format/market_art.h"
 #include "frontend/main_menu.h"
-#include "frontend/msglog.h"
+#include "menu/msglog.h"
 
 namespace {
 

@@ -6,13 +6,14 @@
 
 #include <cstdint>
 
-#include "career/career_state.h"
 #include "career/loan.h"
 #include "career/market.h"
-#include "career/roster.h"
+#include "career/new_career.h"
 #include "core/clib.h"
 #include "core/palette.h"
 #include "net/transport.h"
+#include "records/career_state.h"
+#include "records/roster.h"
 
 namespace {
 

@@ -8,16 +8,17 @@
 #include <cstring>
 #include <set>
 
-#include "career/career_state.h"
+#include "career/new_career.h"
 #include "career/postrace.h"
 #include "career/results.h"
-#include "career/roster.h"
 #include "career/signup.h"
 #include "career/standings.h"
 #include "core/clib.h"
-#include "frontend/msglog.h"
+#include "menu/msglog.h"
 #include "net/transport.h"
 #include "race/race_world.h"
+#include "records/career_state.h"
+#include "records/roster.h"
 
 namespace {
 

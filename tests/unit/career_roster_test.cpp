@@ -5,15 +5,16 @@
 #include <cstring>
 #include <string>
 
-#include "career/career_state.h"
-#include "career/catalogue.h"
-#include "career/roster.h"
+#include "career/new_career.h"
 #include "core/clib.h"
 #include "core/config.h"
 #include "core/palette.h"
-#include "frontend/menu.h"
+#include "menu/menu.h"
 #include "net/transport.h"
 #include "race/race_world.h"
+#include "records/career_state.h"
+#include "records/catalogue.h"
+#include "records/roster.h"
 #include "test_support.h"
 
 namespace {

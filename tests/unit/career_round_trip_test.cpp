@@ -8,15 +8,16 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "career/career_state.h"
+#include "career/new_career.h"
 #include "career/race_trip.h"
-#include "career/roster.h"
 #include "career/signup.h"
 #include "core/clib.h"
 #include "core/config.h"
-#include "frontend/msglog.h"
+#include "menu/msglog.h"
 #include "net/transport.h"
 #include "race/race_world.h"
+#include "records/career_state.h"
+#include "records/roster.h"
 
 namespace {
 

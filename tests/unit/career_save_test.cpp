@@ -9,18 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "career/career_state.h"
-#include "career/roster.h"
+#include "career/new_career.h"
 #include "career/save_image.h"
 #include "career/save_slots.h"
 #include "core/clib.h"
 #include "core/config.h"
-#include "core/palette.h"
 #include "core/keyboard.h"
+#include "core/palette.h"
 #include "core/scramble.h"
 #include "format/constants.h"
 #include "net/transport.h"
 #include "race/race_world.h"
+#include "records/career_state.h"
+#include "records/roster.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;

@@ -11,16 +11,17 @@
 #include <functional>
 #include <vector>
 
-#include "career/career_state.h"
-#include "career/roster.h"
+#include "career/new_career.h"
 #include "core/clib.h"
 #include "core/clock.h"
 #include "core/keyboard.h"
 #include "core/timer.h"
 #include "core/video.h"
-#include "frontend/menu.h"
-#include "frontend/menu_res.h"
+#include "menu/menu.h"
+#include "menu/menu_res.h"
 #include "net/transport.h"
+#include "records/career_state.h"
+#include "records/roster.h"
 #include "sound/control.h"
 #include "sound_rig.h"
 #include "test_support.h"

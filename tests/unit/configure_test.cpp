@@ -6,7 +6,7 @@
 #include "core/config.h"
 #include "core/font.h"
 #include "frontend/configure.h"
-#include "frontend/menu.h"
+#include "menu/menu.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "format/haf.h"
-#include "frontend/haf.h"
+#include "menu/haf.h"
 #include "test_support.h"
 
 namespace {

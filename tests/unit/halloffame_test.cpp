@@ -4,8 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "career/catalogue.h"
 #include "frontend/halloffame.h"
+#include "records/catalogue.h"
+#include "records/track_tables.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/clock.h"
+#include "core/exit.h"
 #include "core/keyboard.h"
-#include "core/startup.h"
 #include "core/timer.h"
 #include "test_support.h"
 

@@ -13,8 +13,8 @@
 #include "core/timer.h"
 #include "core/video.h"
 #include "frontend/main_menu.h"
-#include "frontend/menu.h"
-#include "frontend/menu_res.h"
+#include "menu/menu.h"
+#include "menu/menu_res.h"
 #include "sound/sound.h"
 #include "test_support.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/menu.h"
+#include "menu/menu.h"
 
 namespace {
 

@@ -9,15 +9,16 @@
 #include <fstream>
 #include <vector>
 
+#include "career/career_menu.h"
 #include "core/clock.h"
 #include "core/keyboard.h"
 #include "core/palette.h"
 #include "core/timer.h"
 #include "core/video.h"
 #include "format/bpa.h"
-#include "frontend/menu.h"
-#include "frontend/menu_res.h"
-#include "frontend/transitions.h"
+#include "menu/menu.h"
+#include "menu/menu_res.h"
+#include "menu/transitions.h"
 #include "test_support.h"
 
 namespace {

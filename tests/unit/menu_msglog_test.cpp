@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "frontend/msglog.h"
+#include "menu/msglog.h"
 
 namespace {
 

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "core/config.h"
 #include "core/clock.h"
+#include "core/config.h"
 #include "core/keyboard.h"
 #include "core/timer.h"
 #include "core/video.h"
 #include "frontend/configure.h"
-#include "frontend/menu.h"
-#include "frontend/menu_res.h"
-#include "frontend/widgets.h"
+#include "menu/menu.h"
+#include "menu/menu_res.h"
+#include "menu/widgets.h"
 #include "sound/control.h"
 #include "sound_rig.h"
 #include "test_support.h"

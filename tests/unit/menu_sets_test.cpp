@@ -14,10 +14,10 @@
 #include "core/palette.h"
 #include "core/video.h"
 #include "format/menu_frames.h"
-#include "frontend/menu.h"
-#include "frontend/menu_res.h"
-#include "frontend/transitions.h"
-#include "frontend/widgets.h"
+#include "menu/menu.h"
+#include "menu/menu_res.h"
+#include "menu/transitions.h"
+#include "menu/widgets.h"
 #include "test_support.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "career/roster.h"
 #include "core/font.h"
 #include "core/video.h"
-#include "frontend/menu_hooks.h"
-#include "frontend/menu_res.h"
+#include "menu/menu_res.h"
+#include "netscreens/netscreens.h"
+#include "records/roster.h"
 #include "test_support.h"
 
 namespace {

@@ -15,20 +15,21 @@
 #include <thread>
 #include <vector>
 
-#include "career/roster.h"
+#include "career/new_career.h"
 #include "core/clock.h"
 #include "core/heap.h"
 #include "core/keyboard.h"
 #include "core/timer.h"
 #include "core/video.h"
-#include "frontend/menu.h"
-#include "frontend/menu_res.h"
-#include "frontend/msglog.h"
-#include "frontend/netscreens.h"
-#include "net/lobby_net.h"
-#include "net/lobby_rules.h"
-#include "net/netgame.h"
+#include "menu/menu.h"
+#include "menu/menu_res.h"
+#include "menu/msglog.h"
 #include "net_rig.h"
+#include "netgame/lobby_net.h"
+#include "netgame/lobby_rules.h"
+#include "netgame/netgame.h"
+#include "netscreens/netscreens.h"
+#include "records/roster.h"
 #include "test_support.h"
 
 namespace mp_rig {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "net/lobby_net.h"
 #include "net_rig.h"
+#include "netgame/lobby_net.h"
 
 namespace {
 

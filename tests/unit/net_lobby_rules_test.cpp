@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "career/catalogue.h"
-#include "net/lobby_rules.h"
-#include "net/lobby_wire.h"
-#include "net/netgame.h"
+#include "netgame/lobby_rules.h"
+#include "netgame/lobby_wire.h"
+#include "netgame/netgame.h"
+#include "records/catalogue.h"
 
 namespace {
 

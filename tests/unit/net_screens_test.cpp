@@ -11,8 +11,11 @@
 
 #include "core/font.h"
 #include "frontend/main_menu.h"
-#include "frontend/menu_hooks.h"
+#include "menu/menu.h"
+#include "menu/menu_pump.h"
+#include "menu/widgets.h"
 #include "mp_rig.h"
+#include "netscreens/netscreens.h"
 
 namespace {
 
@@ -386,7 +389,7 @@ TEST_F(NetScreensThreads, ChatLinesGoOutWrapAndArriveWhileTheWindowIsOpen) {
     }
     return Key{};
   };
-  chat_run();
+  menu_open_chat();
   EXPECT_FALSE(timed_out);
   EXPECT_EQ(ChatOpen, 0);
   const int n = kMsgLogLines;

@@ -10,6 +10,7 @@
 #include "core/timer.h"
 #include "core/video.h"
 #include "format/bpa.h"
+#include "sound/control.h"
 #include "test_support.h"
 
 namespace {
@@ -47,7 +48,7 @@ class PaletteTest : public DummyVideoTest {
     MenuPaletteIn = {nullptr, nullptr, 100, 511, 0};
   }
   void TearDown() override {
-    pal_set_volume_sink(nullptr);
+    pal_set_volume_sink(snd_set_master_volume);
     clock_set_source(nullptr);
     timer_reset_for_tests();
     MenuPaletteIn = {nullptr, nullptr, 100, 511, 0};

@@ -5,11 +5,11 @@
 
 #include <cmath>
 
-#include "career/career_state.h"
 #include "core/clib.h"
 #include "race/ai_driver.h"
 #include "race/race_physics.h"
 #include "race_rig.h"
+#include "records/career_state.h"
 
 namespace {
 

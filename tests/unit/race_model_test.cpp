@@ -9,7 +9,7 @@
 #include "core/timer.h"
 #include "race/race_buffers.h"
 #include "race/race_world.h"
-#include "race/track_tables.h"
+#include "records/track_tables.h"
 
 namespace {
 

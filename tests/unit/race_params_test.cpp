@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "career/catalogue.h"
 #include "net/transport.h"
 #include "race/car_params.h"
 #include "race/race_world.h"
+#include "records/catalogue.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "career/career_state.h"
 #include "race/car_wheels.h"
 #include "race/race_progress.h"
 #include "race_rig.h"
+#include "records/career_state.h"
 
 namespace {
 

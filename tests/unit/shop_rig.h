@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "career/roster.h"
+#include "records/roster.h"
 
 namespace shop_rig {
 

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <vector>
 
-#include "career/career_state.h"
-#include "career/catalogue.h"
-#include "career/roster.h"
 #include "career/shop_rules.h"
 #include "net/transport.h"
+#include "records/career_state.h"
+#include "records/catalogue.h"
+#include "records/roster.h"
 #include "shop_rig.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "core/video.h"
 #include "format/bpa.h"
 #include "format/bpk.h"
-#include "frontend/menu.h"
 #include "frontend/slideshow.h"
+#include "menu/menu.h"
 #include "test_support.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "format/career_art.h"
-#include "race/track_tables.h"
+#include "records/track_tables.h"
 #include "tools/datagen/menu_art.h"
 #include "tools/datagen/track_design.h"
 

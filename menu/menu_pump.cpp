@@ -1,0 +1,41 @@
+#include "menu/menu_pump.h"
+
+#include "menu/msglog.h"
+#include "menu/transitions.h"
+#include "netgame/lobby_net.h"
+#include "records/roster.h"
+
+namespace {
+
+MenuNetScreens g_screens{};
+
+const MpPumpHandlers& pump_handlers() {
+  static const MpPumpHandlers h{
+      [](const char* text, int kind) {
+        if (g_screens.print_line)
+          g_screens.print_line(text, kind);
+        else
+          msglog_add(text, kind);
+      },
+      [] { return career_local_driver_name(); },
+      [](int row) -> const char* { return row >= 0 && row < kRosterSize ? Roster[row].name : nullptr; },
+      [] {
+        if (g_screens.game_ended) g_screens.game_ended();
+        career_set_local_player_row(kPlayerStartRow);
+      },
+  };
+  return h;
+}
+
+}  // namespace
+
+void mp_poll_menu_messages() {
+  menu_tick();
+  mp_pump_network(pump_handlers());
+}
+
+void menu_open_chat() {
+  if (g_screens.chat) g_screens.chat();
+}
+
+void menu_set_net_screens(const MenuNetScreens& screens) { g_screens = screens; }

@@ -1,0 +1,20 @@
+// The menu pump that every waiting loop of the menus, the career and the
+// network screens runs once or twice a turn, so that the network stays
+// serviced, and the chat that F1 opens in those loops. The network screens sit
+// above the menus: at start-up they hand the pump what it needs of them.
+#pragma once
+
+// One menu tick (the tick's wait, the pulse and the copper), then the network's
+// waiting messages while a connection is up.
+void mp_poll_menu_messages();
+
+// F1 in a menu loop while a network connection is up: the chat window, or
+// nothing before the network screens are registered.
+void menu_open_chat();
+
+struct MenuNetScreens {
+  void (*print_line)(const char* text, int kind);  // a log line: 0 notice, 1 remote chat
+  void (*game_ended)();                            // another player aborted the network game
+  void (*chat)();                                  // the chat window
+};
+void menu_set_net_screens(const MenuNetScreens& screens);
