@@ -37,6 +37,11 @@ int signup_join_random(int n);
 void signup_fill_all();
 bool signup_all_full();
 
+// The one-shot warning owed before the player's own car goes into class c:
+// 0 for Medium without a Sentinel or better, 1 for Hard without a Wraith or
+// better, -1 for none. A warning given is cleared, so the next try signs up.
+int signup_take_warning(int race_class);
+
 // The player into class c at the next slot; false when the race is full.
 bool signup_enter_player(int race_class);
 // Every grid in descending roster row order (the lowest standing starts

@@ -80,6 +80,21 @@ void signup_pick_tracks() {
   for (int c = 0; c < kRaceClasses; ++c) TrackOffer.track[c] = static_cast<uint8_t>(prev[c]);
 }
 
+int signup_take_warning(int race_class) {
+  constexpr int32_t kSentinel = 2, kWraith = 4;
+  CareerEventFlagsRec& f = CareerEventFlags;
+  const int32_t mine = career_player().car_model;
+  if (race_class == 1 && f.warn_medium && mine < kSentinel) {
+    f.warn_medium = 0;
+    return 0;
+  }
+  if (race_class == 2 && f.warn_hard && mine < kWraith) {
+    f.warn_hard = 0;
+    return 1;
+  }
+  return -1;
+}
+
 bool signup_model_fits(int race_class, int32_t model, int32_t player_model) {
   switch (race_class) {
     case 0: return model >= 0 && model <= 2;

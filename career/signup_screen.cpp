@@ -214,12 +214,8 @@ void signup_run() {
       case kKeyEsc: fill_all_shown(); break;
       case kKeyEnter:
       case kKeyPadEnter:
-        if (c == 1 && f.warn_medium && career_player().car_model < 2) {
-          signup_refuse_message(0);
-          f.warn_medium = 0;
-        } else if (c == 2 && f.warn_hard && career_player().car_model < 4) {
-          signup_refuse_message(1);
-          f.warn_hard = 0;
+        if (const int warning = signup_take_warning(c); warning >= 0) {
+          signup_refuse_message(warning);
         } else if (TrackOffer.entrants[c] < kGridCars) {
           sign_player_up(c);
           return;

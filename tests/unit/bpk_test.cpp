@@ -20,12 +20,6 @@ uint8_t stored_form(uint8_t decoded) {
   return n ? static_cast<uint8_t>((decoded >> n) | (decoded << (8 - n))) : decoded;
 }
 
-Bytes stored_forms(std::initializer_list<int> decoded) {
-  Bytes out;
-  for (int b : decoded) out.push_back(stored_form(static_cast<uint8_t>(b)));
-  return out;
-}
-
 // Hand assembly of a code stream, independent of the packer under test.
 Bytes assemble(const std::vector<std::pair<unsigned, unsigned>>& codes) { return assemble_codes(codes); }
 
@@ -42,21 +36,71 @@ Bytes decode_all(const Bytes& src, size_t capacity) {
   return out;
 }
 
+// Decodes a stream of 40 literals from 'Z' on: entries 258..297 then hold
+// two-byte strings of other bytes, so that a decoder reading an entry of the
+// next stream before that stream has written it finds these.
+void decode_another_entry() {
+  std::vector<std::pair<unsigned, unsigned>> codes;
+  for (unsigned b = 'Z'; b < 'Z' + 40; ++b) codes.push_back({b, 9});
+  codes.push_back({256, 9});
+  Bytes other = assemble(codes);
+  Bytes out(64);
+  bpk_unpack(out.data(), static_cast<uint32_t>(out.size()), other.data(), other.size());
+}
+
 TEST(BpkDecode, HandAssembledStreams) {
   struct Case {
     const char* what;
     Bytes stream;
-    Bytes expected;
+    std::initializer_list<int> decoded;
   } cases[] = {
       {"end only", assemble(nine({256})), {}},
-      {"string from the first two codes", assemble(nine({65, 66, 258, 256})), stored_forms({65, 66, 65, 66})},
-      {"code naming the entry being defined", assemble(nine({65, 258, 256})), stored_forms({65, 65, 65})},
-      {"reset between bytes", assemble(nine({65, 257, 66, 258, 256})), stored_forms({65, 66, 66, 66})},
+      {"string from the first two codes", assemble(nine({65, 66, 258, 256})), {65, 66, 65, 66}},
+      {"code naming the entry being defined", assemble(nine({65, 258, 256})), {65, 65, 65}},
+      {"reset between bytes", assemble(nine({65, 257, 66, 258, 256})), {65, 66, 66, 66}},
+      // Each new entry is the previous string plus one byte, whatever the
+      // length of the string just read: 258 "AB", 259 "BA", 260 "ABC" (after
+      // "AB", on reading "C"), 261 "CA" (after "C", on reading "ABC"), 262
+      // "ABCB", 263 "BAA", 264 "ABCBB", 265 "BAAC".
+      // Out: A, B, AB, C, ABC, BA, ABCB, BAA, CA.
+      {"entries one byte longer than the previous string", assemble(nine({65, 66, 258, 67, 260, 259, 262, 263, 261, 256})),
+       {65, 66, 65, 66, 67, 65, 66, 67, 66, 65, 65, 66, 67, 66, 66, 65, 65, 67, 65}},
+      // Codes naming the entry being defined after strings of one, two and
+      // three bytes: 258 "EF", 259 "FE", 260 "EFE" (read as 260 after "EF"),
+      // 261 "EFEE" (read as 261 after "EFE"), 262 "EFEEG", 263 "GG" (read as
+      // 263 after "G"), 264 "GGE". Out: E, F, EF, EFE, EFEE, G, GG, EFEEG.
+      {"codes naming the entry being defined after longer strings", assemble(nine({69, 70, 258, 260, 261, 71, 263, 262, 256})),
+       {69, 70, 69, 70, 69, 70, 69, 69, 70, 69, 69, 71, 71, 71, 69, 70, 69, 69, 71}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(decode_all(c.stream, 64), c.expected) << c.what;
-    EXPECT_EQ(bpk_last_result(), kBpkEnded) << c.what;
+    SCOPED_TRACE(c.what);
+    Bytes expected;
+    for (int b : c.decoded) expected.push_back(stored_form(static_cast<uint8_t>(b)));
+    decode_another_entry();
+    EXPECT_EQ(decode_all(c.stream, 64), expected);
+    EXPECT_EQ(bpk_last_result(), kBpkEnded);
+    // A string cut by the skip or by the limit is written out byte by byte
+    // rather than straight into the destination: every cut of both.
+    for (uint32_t cut = 0; cut <= expected.size(); ++cut) {
+      Bytes out(64, 0xEE);
+      decode_another_entry();
+      uint32_t n = bpk_unpack_part(0, cut, out.data(), 64, c.stream.data(), c.stream.size());
+      EXPECT_EQ(Bytes(out.begin(), out.begin() + n), Bytes(expected.begin() + cut, expected.end())) << "skip " << cut;
+      if (cut == 0) continue;
+      decode_another_entry();
+      n = bpk_unpack_part(cut, 0, out.data(), 64, c.stream.data(), c.stream.size());
+      EXPECT_EQ(Bytes(out.begin(), out.begin() + n), Bytes(expected.begin(), expected.begin() + cut)) << "limit " << cut;
+    }
   }
+}
+
+TEST(BpkDecode, RotationIsRightByTheCountModuloEight) {
+  const struct {
+    uint8_t value;
+    unsigned n;
+    uint8_t rotated;
+  } cases[] = {{0x01, 1, 0x80}, {0x81, 1, 0xC0}, {0x01, 3, 0x20}, {0x96, 3, 0xD2}, {0x96, 8, 0x96}, {0x01, 11, 0x20}};
+  for (const auto& c : cases) EXPECT_EQ(rotr8_bits(c.value, c.n), c.rotated) << int(c.value) << " by " << c.n;
 }
 
 TEST(BpkDecode, WidthGrowsAt512AndResetGoesBackToNineBits) {

@@ -4,6 +4,7 @@
 // victim and damage, the side-job offer's chance and its hit target.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -64,7 +65,10 @@ TEST_F(CareerDialogues, SideJobOutcomesPayOrCharge) {
       {SideJob::HitJob, 6, 0, 0, 500, 0, false},      {SideJob::HitJob, -1, 3000, 0, 0, 0, false},
       // A Sentinel driver's failed hit with $500: 750 is more than he has.
       {SideJob::HitJob, -4, 500, 1, 500, 0, true},     {SideJob::HitJob, -4, 500, 0, 250, 0, true},
-      {SideJob::HitJob, -6, 249, 0, 124, 0, true},
+      // With more than 1000 (the neighbouring levels' 1000 and 500 would show) and
+      // just enough: 750 is paid; a dollar short, the debt penalty.
+      {SideJob::HitJob, -4, 5000, 2, 4250, 2, false},  {SideJob::HitJob, -4, 750, 2, 0, 2, false},
+      {SideJob::HitJob, -4, 749, 2, 749, 1, true},     {SideJob::HitJob, -6, 249, 0, 124, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
@@ -78,6 +82,29 @@ TEST_F(CareerDialogues, SideJobOutcomesPayOrCharge) {
     EXPECT_EQ(me().money, c.money_after);
     EXPECT_EQ(me().engine_level, c.engine_after);
   }
+}
+
+// Every level with money above any penalty, so that each level's own amount
+// shows in what is left.
+TEST_F(CareerDialogues, EachLevelPaysOrChargesItsOwnAmount) {
+  const int32_t reward[2][6] = {{12000, 8000, 6000, 4000, 2000, 1000}, {6000, 4000, 3000, 2000, 1000, 500}};
+  const int32_t penalty[2][6] = {{6000, 4000, 3000, 2000, 1000, 500}, {3000, 2000, 1000, 750, 500, 250}};
+  constexpr int32_t kMoney = 20000;
+  for (SideJob job : {SideJob::PillRun, SideJob::HitJob})
+    for (int level = -6; level <= 6; ++level) {
+      if (level == 0) continue;
+      SCOPED_TRACE(testing::Message() << (job == SideJob::PillRun ? "pill run " : "hit job ") << level);
+      const int j = static_cast<int>(job), k = std::abs(level) - 1;
+      SideJobState.pill_reward = job == SideJob::PillRun ? level : 0;
+      SideJobState.hit_reward = job == SideJob::HitJob ? level : 0;
+      me().money = kMoney;
+      me().engine_level = 1;
+      JobOutcome out = dlg_settle_job(job);
+      EXPECT_EQ(out.amount, level > 0 ? reward[j][k] : penalty[j][k]);
+      EXPECT_FALSE(out.penalised);
+      EXPECT_EQ(me().money, level > 0 ? kMoney + reward[j][k] : kMoney - penalty[j][k]);
+      EXPECT_EQ(me().engine_level, 1);
+    }
 }
 
 TEST_F(CareerDialogues, LoanCollectedAtTheDueDate) {

@@ -100,6 +100,34 @@ TEST(SignupClasses, CarsThatSuitEachRace) {
     for (int m = 0; m < 6; ++m) EXPECT_EQ(signup_model_fits(c.race_class, m, c.player_model), c.fits[m]) << c.race_class << " " << c.player_model << " " << m;
 }
 
+// Medium wants a Sentinel (model 2) or better, Hard a Wraith (model 4) or
+// better; Easy takes any car. Each warning is given once.
+TEST_F(Turn, OneWarningBeforeAWeakCarGoesIntoMediumOrHard) {
+  const int none = -1, medium = 0, hard = 1;
+  const int expected[6][kRaceClasses] = {
+      {none, medium, hard},  // Vagabond
+      {none, medium, hard},  // Dervish
+      {none, none, hard},    // Sentinel
+      {none, none, hard},    // Shrieker
+      {none, none, none},    // Wraith
+      {none, none, none},    // Deliverator
+  };
+  for (int model = 0; model < 6; ++model)
+    for (int c = 0; c < kRaceClasses; ++c) {
+      SCOPED_TRACE(testing::Message() << "model " << model << " class " << c);
+      Roster[kMe].car_model = model;
+      CareerEventFlags.warn_medium = CareerEventFlags.warn_hard = 1;
+      EXPECT_EQ(signup_take_warning(c), expected[model][c]);
+      // The warning given is used up; the other one stays.
+      EXPECT_EQ(CareerEventFlags.warn_medium, expected[model][c] == medium ? 0 : 1);
+      EXPECT_EQ(CareerEventFlags.warn_hard, expected[model][c] == hard ? 0 : 1);
+      EXPECT_EQ(signup_take_warning(c), none);
+      // Without the one-shot flags (a loaded game) nobody is warned.
+      CareerEventFlags.warn_medium = CareerEventFlags.warn_hard = 0;
+      EXPECT_EQ(signup_take_warning(c), none);
+    }
+}
+
 TEST_F(Turn, GridsRunFromTheLowestStandingAndThePlayerFollowsHisRow) {
   signup_pick_tracks();
   for (int row : {2, 7, 16}) {

@@ -203,6 +203,22 @@ TEST_F(RoundTrip, EventFlagsJobsLoanAndGoods) {
   }
 }
 
+// Less than 3 percent damage earns the bonus; 3 and more do not.
+TEST_F(RoundTrip, NoDamageBonusBelowThreePercent) {
+  const struct {
+    int damage;
+    int32_t bonus;
+  } cases[] = {{0, 1}, {2, 1}, {3, 0}, {4, 0}, {50, 0}};
+  for (const auto& c : cases) {
+    SetUp();
+    GameFlags.weapons_on = 1;
+    race({{2, c.damage, 0}, {1, 0, 0}, {3, 0, 0}, {4, 0, 0}});
+    book();
+    EXPECT_EQ(CareerEventFlags.no_damage_bonus, c.bonus) << "damage " << c.damage;
+    EXPECT_EQ(Roster[kMe].damage, c.damage);
+  }
+}
+
 TEST_F(RoundTrip, PlacesThatAreNoPermutationFallBackToTheGrid) {
   race({{1, 0, 0}, {1, 0, 0}, {7, 0, 0}, {0, 0, 0}});
   book();

@@ -1,12 +1,15 @@
 // The career's screens after the shop in-process, with the generated menu
 // pictures, scripted keys on the virtual clock and the race itself replaced by
-// results the test hands back: a sign-up with the Medium warning, Esc on the
+// results the test hands back: sign-ups with and without a warning, Esc on the
 // first results screen, the Adversary's challenge declined, lost and won (the
 // hall of fame, the finished career).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
+#include <string>
 
 #include "career/postrace.h"
 #include "career/race_trip.h"
@@ -80,31 +83,60 @@ class CareerTurn : public CareerScreens {
   }
 };
 
-TEST_F(CareerTurn, AVagabondIsWarnedOffMediumOnceThenSignsUp) {
-  CareerEventFlags.warn_medium = 1;
+// A weak car is warned off once, and the next Enter on the column signs up;
+// a car strong enough signs up at the first Enter. The player wins: the
+// class's first prize, points and one pickup unit at his 20th standing.
+struct SignupCase {
+  const char* what;
+  int32_t model;
+  int column;
+  bool warned;
+  int32_t prize, unit, points;
+};
+const SignupCase kSignupCases[] = {
+    {"VagabondOnMedium", 0, 1, true, 3000, 60, 5},
+    {"ShriekerOnHard", 3, 2, true, 12000, 80, 10},
+    {"WraithOnHard", 4, 2, false, 12000, 80, 10},
+};
+
+void PrintTo(const SignupCase& c, std::ostream* os) { *os << c.what; }
+
+class CareerSignup : public CareerTurn, public ::testing::WithParamInterface<SignupCase> {};
+
+TEST_P(CareerSignup, AWeakCarIsWarnedOffOnceThenSignsUp) {
+  const SignupCase& c = GetParam();
+  me().car_model = c.model;
+  CareerEventFlags.warn_medium = CareerEventFlags.warn_hard = 1;
   g_race.places[0] = 1;  // the player, slot 0 of the ordered grid
   g_race.places[1] = 2, g_race.places[2] = 3, g_race.places[3] = 4;
   const int32_t points = me().points;
-  // The wipe's key, Right to Medium, Enter (the warning), a key, Enter (signed
-  // up), a key ends the wait; the pre-race wipe's key and its wait; then the
-  // three results and the statistics.
-  run({kDropped, kRight, kEnter, kSpace, kEnter, kSpace, kDropped, kSpace, kSpace, kSpace, kSpace, kSpace},
-      signup_run);
-  EXPECT_EQ(CareerEventFlags.warn_medium, 0);
-  EXPECT_EQ(SignupGrid.player_class, 1);
-  EXPECT_EQ(SignupGrid.selected_class, 1);
+  // The wipe's key, Right to the column, Enter (the warning and a key for
+  // it), Enter (signed up), a key ends the wait; the pre-race wipe's key and
+  // its wait; then the three results and the statistics.
+  std::vector<int> keys = std::vector<int>{kDropped} + times(c.column, kRight);
+  if (c.warned) keys = keys + std::vector<int>{kEnter, kSpace};
+  run(keys + std::vector<int>{kEnter, kSpace, kDropped, kSpace, kSpace, kSpace, kSpace, kSpace}, signup_run);
+  EXPECT_EQ(std::count(Slot[1].begin(), Slot[1].end(), 23), c.warned ? 1 : 0) << "the refusal's sound";
+  // Only the column's own warning is used up.
+  EXPECT_EQ(CareerEventFlags.warn_medium, c.column == 1 && c.warned ? 0 : 1);
+  EXPECT_EQ(CareerEventFlags.warn_hard, c.column == 2 && c.warned ? 0 : 1);
+  EXPECT_EQ(SignupGrid.player_class, c.column);
+  EXPECT_EQ(SignupGrid.selected_class, c.column);
   ASSERT_EQ(g_races, 1);
   EXPECT_EQ(g_race.cars, 4);
   EXPECT_EQ(g_race.local, 0);  // the lowest standing starts first
-  EXPECT_EQ(SignupGrid.grid[1][0], kMe);
+  EXPECT_EQ(SignupGrid.grid[c.column][0], kMe);
   EXPECT_EQ(CareerEventFlags.back_from_race, 1);
   EXPECT_EQ(career_player().races_driven, 1);
-  EXPECT_EQ(career_player().points, points + 5);
-  EXPECT_EQ(career_player().money, 495 + 3000 + 60);  // the prize and a unit at 60 (standing 20th)
+  EXPECT_EQ(career_player().points, points + c.points);
+  EXPECT_EQ(career_player().money, 495 + c.prize + c.unit);
   // The statistics forgot the race; the shop's pictures are back.
   EXPECT_EQ(CareerEventFlags.player_finish_place, 0);
   EXPECT_TRUE(menu_res_loaded(1) && menu_res_loaded(2) && menu_res_loaded(3));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cars, CareerSignup, ::testing::ValuesIn(kSignupCases),
+                         [](const ::testing::TestParamInfo<SignupCase>& info) { return std::string(info.param.what); });
 
 TEST_F(CareerTurn, EscOnTheFirstResultsScoresTheOthersUnseen) {
   signup_pick_tracks();
