@@ -3,11 +3,15 @@
 # Benchmark, clang and Xvfb) and builds everything, then runs every test: the unit and
 # end-to-end tests, the unit tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the thread tests under ThreadSanitizer, and each
-# fuzz target for a short, bounded time. The benchmarks are built, not run.
+# fuzz target for a short, bounded time, after checking that no include or call
+# runs up the order of layers. The benchmarks are built, not run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh all
 jobs=$(nproc)
+
+echo "== order of layers (includes and calls)"
+bash scripts/check_layers.sh build
 
 echo "== tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
