@@ -1,13 +1,15 @@
-// The career's words fit the boxes they are drawn in. Each line is drawn with
-// the game's own text drawing and the glyph sheets of the generated data set,
-// at the place its screen draws it, and measured in pixels: where the pen ends
-// (the advances of what it draws; mark-up takes no room) and where the ink
-// lands. Both must stay left of the box's right edge; a line that runs past
+// The game's words fit the boxes they are drawn in. Each career line is drawn
+// with the game's own text drawing and the glyph sheets of the generated data
+// set, at the place its screen draws it, and measured in pixels: where the pen
+// ends (the advances of what it draws; mark-up takes no room) and where the
+// ink lands. Both must stay left of the box's right edge; a line that runs past
 // the screen's right edge shows as ink wrapped onto the next rows at the left.
+// The race boards are drawn by the race into the data set's message box.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,9 @@
 #include "core/heap.h"
 #include "core/video.h"
 #include "format/fonts.h"
+#include "format/race_art.h"
+#include "race/race_boards.h"
+#include "race/race_world.h"
 #include "test_support.h"
 
 namespace {
@@ -184,6 +189,41 @@ TEST_F(TextFit, DialoguesStayInsideTheirBoxes) {
   expect_all_fit(kWideDialogue, kDlgMarketIntro);
   for (int damage = 25; damage <= 49; ++damage)
     for (const char* name : RosterNames) expect_all_fit(kSabotage, sabotage_lines(damage, name));
+}
+
+// The race boards' lines, drawn by the race into the message box of the data
+// set with its 6 x 6 font, change only the box's glass: never its frame. (The
+// last line's shadow reaches the box's bottom row, which is the shadow's own
+// colour.)
+TEST(RaceBoardsFit, BoardTextsChangeOnlyTheMessageBoxGlass) {
+  ScopedCwd cwd(data_set_dir());
+  mem_init();
+  const auto& b = race_art::kMessageBox;
+  uint8_t* box = bpk_load_new(race_art::kEngineArchive, b.name, static_cast<uint32_t>(b.bytes));
+  uint8_t* font = bpk_load_new(race_art::kPanelArchive, race_art::kTinyFont.name,
+                               static_cast<uint32_t>(race_art::kTinyFont.bytes));
+  std::vector<uint8_t> work(b.bytes);
+  const RaceBuffers kept = Race.buffers;
+  Race.buffers.message_box = box;
+  Race.buffers.message_box_work = work.data();
+  Race.buffers.tiny_font = font;
+  // The glass: every colour of the box's middle, well inside any frame.
+  std::set<uint8_t> glass;
+  for (int y = 16; y < b.height - 16; ++y)
+    for (int x = 16; x < b.width - 16; ++x) glass.insert(box[y * b.width + x]);
+  for (int n = 0; n < 6; ++n) {
+    race_show_message(n);
+    int on_frame = 0, first_x = 0, first_y = 0;
+    for (int y = 0; y < b.height; ++y)
+      for (int x = 0; x < b.width; ++x) {
+        const int at = y * b.width + x;
+        if (work[at] != box[at] && !glass.count(box[at]) && on_frame++ == 0) first_x = x, first_y = y;
+      }
+    EXPECT_EQ(on_frame, 0) << "board " << n << ": its text changes " << on_frame
+                           << " pixels of the box's frame, the first at (" << first_x << ", " << first_y << ")";
+  }
+  Race.buffers = kept;
+  mem_free_all();
 }
 
 }  // namespace
