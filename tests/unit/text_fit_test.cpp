@@ -16,6 +16,7 @@
 #include "career/catalogue.h"
 #include "career/dialogue_rules.h"
 #include "career/dialogue_texts.h"
+#include "career/licence.h"
 #include "career/loan.h"
 #include "career/market_texts.h"
 #include "career/postrace.h"
@@ -189,6 +190,20 @@ TEST_F(TextFit, DialoguesStayInsideTheirBoxes) {
   expect_all_fit(kWideDialogue, kDlgMarketIntro);
   for (int damage = 25; damage <= 49; ++damage)
     for (const char* name : RosterNames) expect_all_fit(kSabotage, sabotage_lines(damage, name));
+}
+
+// The licence card's words in the big fonts: the difficulties (the chosen one
+// in 0x301, the others in 0x201) and the title in the difficulty box at
+// (93, 142), 440 wide; "yes" and "no" in the card's weapons well, which runs
+// from x 195 to x 439, "yes" ending before "no" begins at x 393.
+TEST_F(TextFit, LicenceCardWordsStayInsideTheirBoxes) {
+  for (int font : {0x201, 0x301}) {
+    const Area names{"difficulty box", 139, inner_right(93, 440), font};
+    for (int d = 0; d < 3; ++d) expect_fits(names, difficulty_name(d));
+    expect_fits(Area{"weapons well", 223, 393, font}, "yes");
+    expect_fits(Area{"weapons well", 393, 440, font}, "no");
+  }
+  expect_fits(Area{"difficulty box", 173, inner_right(93, 440), 0x301}, "Select difficulty:");
 }
 
 // The race boards' lines, drawn by the race into the message box of the data
