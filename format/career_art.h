@@ -73,4 +73,12 @@ inline constexpr int kChallengePictureW = 256, kChallengePictureH = 228;
 inline constexpr const char* kEscapeBox = "escbox.bpk";
 inline constexpr int kEscapeBoxW = 115, kEscapeBoxH = 104;
 
+// The licence card, 530 x 249 (the network's card shows its top 178 rows), and
+// the colour of its small print, which nothing the card screen draws over it
+// may cover: the screen greys the card's lower part while the name is typed
+// and writes the weapons question into its well.
+inline constexpr const char* kLicenceCard = "licence3.bpk";
+inline constexpr int kLicenceCardW = 530, kLicenceCardH = 249;
+inline constexpr uint8_t kLicencePrint = 133;
+
 }  // namespace career_art

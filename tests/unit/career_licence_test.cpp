@@ -6,17 +6,21 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "career/licence.h"
+#include "core/bpa.h"
 #include "core/clock.h"
 #include "core/config.h"
 #include "core/font.h"
+#include "core/heap.h"
 #include "core/keyboard.h"
 #include "core/palette.h"
 #include "core/timer.h"
 #include "core/video.h"
+#include "format/career_art.h"
 #include "frontend/halloffame.h"
 #include "menu/menu.h"
 #include "menu/menu_res.h"
@@ -36,6 +40,7 @@ constexpr int kA = 30, kC = 46, kE = 18, kM = 50, kO = 24;
 constexpr int kDropped = 59;
 
 std::deque<int> g_script;
+std::function<void(int key)> g_before_key;  // sees each scripted key before the card reads it
 std::vector<int> g_slot1, g_slot5;
 
 void collect(uint16_t& s, std::vector<int>& into) {
@@ -52,6 +57,7 @@ void script_hook() {
     LastKey.code = kEsc;
     return;
   }
+  if (g_before_key) g_before_key(g_script.front());
   LastKey.code = static_cast<uint8_t>(g_script.front());
   g_script.pop_front();
 }
@@ -88,6 +94,7 @@ class LicenceCard : public DummyVideoTest {
   }
   void TearDown() override {
     sys_set_pump_hook(nullptr);
+    g_before_key = nullptr;
     DrawTarget = nullptr;
     MenuBackground = nullptr;
     LastKey = {0, 0};
@@ -152,6 +159,32 @@ TEST_F(LicenceCard, ANewCareerTakesNameFaceColourWeaponsAndDifficulty) {
   // The cry of face 2, then the voices of difficulty 0 (Space) and 1 (Enter).
   EXPECT_EQ(g_slot5, (std::vector<int>{6, 1, 2}));
   EXPECT_NE(pixel(100, 300), 3);  // the card's lower part
+}
+
+// The card's small print shows whole while the name is typed (the lower card
+// greyed) and while the weapons question stands: nothing the screen draws
+// over the card covers it.
+TEST_F(LicenceCard, NothingTheCardDrawsCoversItsSmallPrint) {
+  using namespace career_art;
+  uint8_t* card = bpk_load_new("MENU.BPA", kLicenceCard, kLicenceCardW * kLicenceCardH);
+  std::vector<std::vector<uint8_t>> stages;
+  g_before_key = [&](int key) {
+    if (key == kA || key == kEsc) stages.push_back(screen);
+  };
+  run({kA, kEnter, kEsc}, 1);
+  ASSERT_EQ(stages.size(), 2u);
+  const char* const kStage[2] = {"typing the name", "asked about weapons"};
+  int print = 0;
+  for (int y = 0; y < kLicenceCardH; ++y)
+    for (int x = 0; x < kLicenceCardW; ++x) {
+      if (card[y * kLicenceCardW + x] != kLicencePrint) continue;
+      ++print;
+      for (int s = 0; s < 2; ++s)
+        ASSERT_EQ(stages[s][static_cast<size_t>(112 + y) * 640 + 63 + x], kLicencePrint)
+            << "card pixel (" << x << ", " << y << ") covered while " << kStage[s];
+    }
+  EXPECT_GT(print, 0);
+  mem_free(card);
 }
 
 TEST_F(LicenceCard, EscInTheNameBringsTheOldNameBack) {

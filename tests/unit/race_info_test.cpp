@@ -3,6 +3,7 @@
 // screen and colours back afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/config.h"
 #include "race/race_fades.h"
 #include "race/race_info.h"
+#include "race/race_loading.h"
 #include "race_screen_rig.h"
 #include "test_support.h"
 
@@ -81,6 +83,40 @@ TEST_F(InfoScreen, ShowsTheKeysThenThePickupsAndGivesTheRaceBack) {
   EXPECT_EQ(std::vector<uint8_t>(ScreenBuffer320, ScreenBuffer320 + kScreen320Bytes), race_screen);
   EXPECT_EQ(race_rig::screen_palette(), std::vector<uint8_t>(Race.palette, Race.palette + 768));
   for (int k = 0; k < 256; ++k) ASSERT_EQ(KeyState[k], 0) << k;
+}
+
+// The key list stands on the key screen's panel with a pixel of the panel's
+// own ground all round each character, down to its last gamepad line (rows
+// 190..195 of the screen): no line reaches the panel's edge.
+TEST_F(InfoScreen, TheKeyListHasRoomOnItsPanel) {
+  ScopedCwd cwd(data_set_dir());
+  std::vector<uint8_t> picture(race_art::kKeysScreen.bytes);
+  load_unpacked(race_art::kEngineArchive, race_art::kKeysScreen.name, picture.data(),
+                static_cast<uint32_t>(picture.size()));
+  std::vector<uint8_t> keys;
+  on_pump = [&] {
+    if (pal_fade_counter() != 63) return;
+    if (keys.empty()) keys.assign(ScreenBuffer320, ScreenBuffer320 + kScreen320Bytes);
+    KeyState[57] = 1;
+  };
+  race_info_screen();
+  on_pump = nullptr;
+  ASSERT_EQ(keys.size(), picture.size());
+  const uint8_t ground = picture[100 * 320 + 160];
+  int lowest = -1;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) {
+      if (keys[y * 320 + x] == picture[y * 320 + x]) continue;
+      lowest = std::max(lowest, y);
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int px = x + dx, py = y + dy;
+          ASSERT_TRUE(px >= 0 && px < 320 && py >= 0 && py < 200 && picture[py * 320 + px] == ground)
+              << "the character cell at (" << x << ", " << y << ") touches the panel's edge at (" << px << ", " << py
+              << ")";
+        }
+    }
+  EXPECT_EQ(lowest, 195);
 }
 
 }  // namespace

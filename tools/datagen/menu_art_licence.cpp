@@ -1,6 +1,7 @@
 // The licence card and its face box. The card leaves dark wells (the box
 // interior colour) wherever the game draws and erases over it: the name, the
 // colour slider and the weapons question, so that erasing never shows a seam.
+#include "format/career_art.h"
 #include "tools/datagen/menu_art.h"
 
 using raster::Canvas;
@@ -9,7 +10,9 @@ namespace menu_art {
 
 namespace {
 
-constexpr int kW = 530, kH = 249;
+constexpr int kW = career_art::kLicenceCardW, kH = career_art::kLicenceCardH;
+constexpr uint8_t kPrint = career_art::kLicencePrint;
+static_assert(kPrint == kGrey + 5, "the card's small print is a mid grey of the menu palette");
 
 // A recessed well in the box colour with a light lower-right edge.
 void well(Canvas& c, int x, int y, int w, int h) {
@@ -30,19 +33,22 @@ Canvas licence_card() {
   c.frame(0, 0, kW, kH, 2, static_cast<uint8_t>(kGrey + 14));
   c.frame(2, 2, kW - 4, kH - 4, 1, static_cast<uint8_t>(kGrey + 7));
 
-  // Title band.
-  c.rect(4, 4, kW - 8, 38, static_cast<uint8_t>(kCool + 3));
-  c.rect(4, 42, kW - 8, 2, static_cast<uint8_t>(kWarm + 10));
-  c.text_shadowed(14, 12, "RUINWAY DRIVING LICENCE", 3, static_cast<uint8_t>(kWarm + 13), static_cast<uint8_t>(kCool));
-  c.text(kW - Canvas::text_width("CLASS X", 1) - 12, 28, "CLASS X", 1, static_cast<uint8_t>(kGrey + 14));
-  c.text(110, 50, "VALID ON EVERY ROAD OF RUINWAY, PAVED OR NOT", 1, static_cast<uint8_t>(kGrey + 4));
+  // Title band, and the small print under it: the only rows of the card that
+  // are neither greyed while the name is typed nor taken by the face, the
+  // name, the colour or the car.
+  c.rect(4, 4, kW - 8, 30, static_cast<uint8_t>(kCool + 3));
+  c.rect(4, 34, kW - 8, 2, static_cast<uint8_t>(kWarm + 10));
+  c.text_shadowed(14, 8, "RUINWAY DRIVING LICENCE", 3, static_cast<uint8_t>(kWarm + 13), static_cast<uint8_t>(kCool));
+  c.text(kW - Canvas::text_width("CLASS X", 1) - 12, 22, "CLASS X", 1, static_cast<uint8_t>(kGrey + 14));
+  c.text(14, 39, "VALID ON EVERY ROAD OF RUINWAY, PAVED OR NOT", 1, kPrint);
+  c.text(14, 49, "NO REFUNDS. NO MERCY. KEEP THIS CARD WITH YOU AT ALL TIMES.", 1, kPrint);
 
   // Identity: the face box stands at (25, 60); name and colour to its right, the car on the right.
   label(c, 110, 70, "DRIVER'S NAME", 2);
   well(c, 105, 92, 307, 40);
   well(c, 101, 139, 294, 24);
   label(c, 110, 167, "CAR COLOUR", 1);
-  c.text(300, 167, "ARROWS CHANGE IT", 1, static_cast<uint8_t>(kGrey + 5));
+  c.text(300, 167, "ARROWS CHANGE IT", 1, kPrint);
   label(c, 420, 52, "YOUR CAR", 1);
   c.rect(414, 62, 100, 100, static_cast<uint8_t>(kGrey + 6));
 
@@ -53,8 +59,6 @@ Canvas licence_card() {
   c.text(392, 205, "GUNS, MINES,", 1, static_cast<uint8_t>(kCool + 2));
   c.text(392, 215, "THE MARKET AND", 1, static_cast<uint8_t>(kCool + 2));
   c.text(392, 225, "DIRTY JOBS", 1, static_cast<uint8_t>(kCool + 2));
-  c.text(22, 240, "NO REFUNDS. NO MERCY. KEEP THIS CARD WITH YOU AT ALL TIMES.", 1,
-         static_cast<uint8_t>(kGrey + 5));
   return c;
 }
 
@@ -70,7 +74,7 @@ Canvas face_box() {
 }  // namespace
 
 void add_licence_art(bpa_format::Writer& menu) {
-  add_unpacked(menu, "licence3.bpk", licence_card(), static_cast<size_t>(kW) * kH);
+  add_unpacked(menu, career_art::kLicenceCard, licence_card(), static_cast<size_t>(kW) * kH);
   add_unpacked(menu, "facesel1.bpk", face_box(), 6936);
 }
 

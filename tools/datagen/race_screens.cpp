@@ -91,11 +91,20 @@ Bytes start_lights() {
 
 Bytes message_box() {
   const auto& s = ra::kMessageBox;
-  raster::Canvas c(s.width, s.height, static_cast<uint8_t>(kSteel + 0));
-  // A dark glass field with faint scan lines inside a steel frame.
-  for (int y = 3; y < s.height - 3; ++y)
-    for (int x = 3; x < s.width - 3; ++x) c.set(x, y, (y % 3 == 0) ? static_cast<uint8_t>(kSteel + 1) : grey(0));
-  bevel(c, 0, 0, s.width, s.height, 3);
+  const int w = s.width, h = s.height;
+  raster::Canvas c(w, h, grey(0));
+  // A dark glass field with faint scan lines. The boards' last line of text
+  // runs down to the box's last row, which only its shadow reaches: the frame
+  // there is that one row, in the shadow's colour; a steel bevel takes the top
+  // and the sides.
+  for (int y = 3; y < h - 1; ++y)
+    for (int x = 3; x < w - 3; ++x) c.set(x, y, (y % 3 == 0) ? grey(1) : grey(0));
+  for (int k = 0; k < 3; ++k) {
+    c.rect(k, k, w - 2 * k, 1, static_cast<uint8_t>(kSteel + 6 - k));
+    c.rect(k, k, 1, h - 1 - k, static_cast<uint8_t>(kSteel + 6 - k));
+    c.rect(w - 1 - k, k, 1, h - 1 - k, static_cast<uint8_t>(kSteel + 1 + k / 2));
+  }
+  c.rect(0, h - 1, w, 1, race_font::kShadow);
   return c.pixels();
 }
 
@@ -123,8 +132,10 @@ raster::Canvas backdrop(const std::string& title) {
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 50; ++x)
       if (((x + y) / 6) % 3 == 0) c.set(x, y, static_cast<uint8_t>(kTerrain + 4)), c.set(319 - x, y, static_cast<uint8_t>(kTerrain + 4));
-  c.rect(54, 2, 212, 196, grey(0));
-  bevel(c, 54, 2, 212, 196, 2);
+  // The panel runs to the screen's last row: the key screen's list ends on
+  // row 195, and its last line needs room above the panel's edge.
+  c.rect(54, 2, 212, 198, grey(0));
+  bevel(c, 54, 2, 212, 198, 2);
   c.text_shadowed(6, 186, title, 1, grey(8), grey(1));
   return c;
 }

@@ -1,0 +1,244 @@
+// The game's words fit the boxes they are drawn in. Each career line is drawn
+// with the game's own text drawing and the glyph sheets of the generated data
+// set, at the place its screen draws it, and measured in pixels: where the pen
+// ends (the advances of what it draws; mark-up takes no room) and where the
+// ink lands. Both must stay left of the box's right edge; a line that runs past
+// the screen's right edge shows as ink wrapped onto the next rows at the left.
+// The race boards are drawn by the race into the data set's message box.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "career/dialogue_rules.h"
+#include "career/dialogue_texts.h"
+#include "career/licence.h"
+#include "career/loan.h"
+#include "career/market_texts.h"
+#include "career/postrace.h"
+#include "career/shop_texts.h"
+#include "core/bpa.h"
+#include "core/font.h"
+#include "core/heap.h"
+#include "core/video.h"
+#include "format/fonts.h"
+#include "format/race_art.h"
+#include "race/race_boards.h"
+#include "race/race_world.h"
+#include "records/catalogue.h"
+#include "records/roster.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr int kW = 640, kH = 480;
+// A line is drawn from this row; its cells and whatever wraps past the row's
+// end land within kProbeRows rows of it.
+constexpr int kProbeY = 200, kProbeRows = 40;
+
+// A place text is drawn at: its first column, the first column it must not
+// reach, and how it is drawn (mark-up from font 0x602, or plainly in a font).
+struct Area {
+  const char* name;
+  int x;
+  int right;
+  int font;  // 0: small-font mark-up
+};
+
+// A frame box (ui_draw_frame_box) runs its right border down column x + w - 5
+// and its corners' inner line down x + w - 7: text keeps left of both.
+constexpr int inner_right(int box_x, int box_w) { return box_x + box_w - 7; }
+
+// The message area at (0, 371) is 639 wide; its lines start at x 12.
+constexpr Area kMessageArea{"message area", 12, 639, 0x602};
+// The shop's and the market's text box at (144, 114), 384 wide; lines from x 170.
+constexpr Area kTextBox{"text box", 170, inner_right(144, 384), 0};
+// Dialogue boxes at x 33, 482 wide: text beside a portrait from x 161, the loan
+// shark's from x 128, without a portrait from x 60; the race-lost box is 497
+// wide; the welcome, the market's introduction and the sabotage stand in a box
+// at x 45, 458 wide, from x 60 and x 101.
+constexpr Area kDialogue{"dialogue beside a portrait", 161, inner_right(33, 482), 0};
+constexpr Area kSharkDialogue{"loan shark's dialogue", 128, inner_right(33, 482), 0};
+constexpr Area kPlainDialogue{"dialogue without a portrait", 60, inner_right(33, 482), 0};
+constexpr Area kRaceLost{"race-lost dialogue", 161, inner_right(33, 497), 0};
+constexpr Area kWideDialogue{"welcome box", 60, inner_right(45, 458), 0};
+constexpr Area kSabotage{"sabotage box", 101, inner_right(45, 458), 0};
+
+std::string without_markup(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (c != '[' && c != '{' && c != '}') out += c;
+  return out;
+}
+
+int pen_width(const Area& a, const std::string& text) {
+  if (a.font == 0) return font_text_width_small(without_markup(text).c_str());
+  switch (a.font & 0xFF) {
+    case 1: return font_text_width_big(text.c_str());
+    case 2: return font_text_width_small(text.c_str());
+    default: return font_text_width_medium(text.c_str());
+  }
+}
+
+class TextFit : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ScopedCwd cwd(data_set_dir());
+    mem_init();
+    for (int i = 0; i < kFontSheetCount; ++i)
+      FontSheets[i] = bpk_load_new("MENU.BPA", font_format::kSheets[i].entry, font_format::kSheets[i].bytes);
+  }
+  static void TearDownTestSuite() {
+    for (uint8_t*& sheet : FontSheets) sheet = nullptr;
+    mem_free_all();
+  }
+  void SetUp() override { DrawTarget = target.data(); }
+  void TearDown() override { DrawTarget = nullptr; }
+
+  // Draws the line where its area puts it and checks the pen and the ink.
+  void expect_fits(const Area& a, const std::string& text) {
+    if (text.empty()) return;
+    const auto first = target.begin() + kProbeY * kW;
+    std::fill(first, first + kProbeRows * kW, 0);
+    if (a.font == 0)
+      text_draw_markup_xy(text.c_str(), a.x, kProbeY);
+    else
+      font_draw(a.font, text.c_str(), a.x, kProbeY);
+    int ink_right = -1;
+    bool stray = false;  // ink left of the area: glyphs wrapped onto the next rows
+    for (int y = kProbeY; y < kProbeY + kProbeRows; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (target[static_cast<size_t>(y) * kW + x]) {
+          ink_right = std::max(ink_right, x);
+          stray |= x < a.x;
+        }
+    const int width = pen_width(a, text);
+    EXPECT_TRUE(a.x + width <= a.right && ink_right < a.right && !stray)
+        << a.name << ": \"" << text << "\" is " << width << " px wide (ink to x " << ink_right
+        << (stray ? ", wrapped to the left edge" : "") << "); from x " << a.x << " the area allows "
+        << a.right - a.x << " px";
+  }
+  template <typename Lines>
+  void expect_all_fit(const Area& a, const Lines& lines) {
+    for (const auto& line : lines) expect_fits(a, std::string(line));
+  }
+
+  std::vector<uint8_t> target = std::vector<uint8_t>(kW * kH, 0);
+};
+
+// True Tom's messages and the victory text, in the font of their kind (the
+// empty lines around them are notices, the text lines story lines).
+TEST_F(TextFit, MessageLogLinesStayInsideTheMessageArea) {
+  for (const auto& message : kFortuneTexts) expect_all_fit(kMessageArea, message);
+  expect_all_fit(kMessageArea, kVictoryLines);
+}
+
+// Every six-line block of the shop's and the market's text box: the dealer's
+// models, upgrades, repairs, the market's goods and the loan shark's panels
+// with the largest sums they can name.
+TEST_F(TextFit, PanelTextsStayInsideTheTextBox) {
+  for (int m = 0; m < kCarModelCount; ++m) {
+    const CarSpec& s = *car_spec(m);
+    SCOPED_TRACE(s.name);
+    expect_all_fit(kTextBox, s.text_plain);
+    expect_all_fit(kTextBox, s.text_armed);
+    expect_all_fit(kTextBox, s.text_bought);
+    for (const auto& level : s.engine_text) expect_all_fit(kTextBox, level);
+  }
+  for (const auto& t : kTyreOffers) expect_all_fit(kTextBox, t);
+  for (const auto& t : kArmourOffers) expect_all_fit(kTextBox, t);
+  for (const auto& kind : kUpgradeBought)
+    for (const auto& t : kind) expect_all_fit(kTextBox, t);
+  for (const auto& t : kNoMoreUpgrades) expect_all_fit(kTextBox, t);
+  for (const auto& t : kRepairTexts) expect_all_fit(kTextBox, t);
+  for (const auto& t : kLoanGranted) expect_all_fit(kTextBox, t);
+  for (const auto& t : kMarketOnSale) expect_all_fit(kTextBox, t);
+  for (const auto& t : kMarketBought) expect_all_fit(kTextBox, t);
+  for (const PanelText* t : {&kMarketOutOfStock, &kMarketNoSabotage, &kMarketContinuePanel, &kMarketRepairFirst,
+                             &kLoanDenied, &kLoanPaidBack})
+    expect_all_fit(kTextBox, *t);
+  for (int tier = 0; tier < kLoanTiers; ++tier) {
+    expect_all_fit(kTextBox, loan_offer_text(tier));
+    for (int races = 1; races < kLoanDueRaces; ++races)
+      expect_all_fit(kTextBox, loan_open_text(loan_payback_amount(tier, races)));
+  }
+}
+
+// The dialogues with every amount a car model can bring and every name a
+// rival can have, each in its own box.
+TEST_F(TextFit, DialoguesStayInsideTheirBoxes) {
+  for (int m = 0; m < kCarModelCount; ++m)
+    for (BonusKind kind : {BonusKind::Streak, BonusKind::NoDamage, BonusKind::Kill})
+      expect_all_fit(kDialogue, dlg_bonus_lines(kind, dlg_bonus_amount(kind, m)));
+  for (int level = 1; level <= 6; ++level)
+    for (const char* name : RosterNames) {
+      for (SideJob job : {SideJob::PillRun, SideJob::HitJob}) {
+        expect_all_fit(kDialogue, dlg_job_lines(job, true, sidejob_amount(job, level), name));
+        expect_all_fit(kDialogue, dlg_job_lines(job, false, sidejob_amount(job, -level), name));
+        expect_all_fit(kDialogue, sidejob_offer_lines(job, sidejob_offer_amount(job, level), name));
+      }
+    }
+  for (bool paid : {false, true}) expect_all_fit(kSharkDialogue, dlg_loan_due_lines(paid));
+  expect_all_fit(kDialogue, kDlgLapped);
+  expect_all_fit(kDialogue, kDlgNotOverYet);
+  expect_all_fit(kPlainDialogue, kDlgEndOfRoad);
+  expect_all_fit(kRaceLost, kDlgRaceLost);
+  expect_all_fit(kWideDialogue, kDlgWelcome);
+  expect_all_fit(kWideDialogue, kDlgMarketIntro);
+  for (int damage = 25; damage <= 49; ++damage)
+    for (const char* name : RosterNames) expect_all_fit(kSabotage, sabotage_lines(damage, name));
+}
+
+// The licence card's words in the big fonts: the difficulties (the chosen one
+// in 0x301, the others in 0x201) and the title in the difficulty box at
+// (93, 142), 440 wide; "yes" and "no" in the card's weapons well, which runs
+// from x 195 to x 439, "yes" ending before "no" begins at x 393.
+TEST_F(TextFit, LicenceCardWordsStayInsideTheirBoxes) {
+  for (int font : {0x201, 0x301}) {
+    const Area names{"difficulty box", 139, inner_right(93, 440), font};
+    for (int d = 0; d < 3; ++d) expect_fits(names, difficulty_name(d));
+    expect_fits(Area{"weapons well", 223, 393, font}, "yes");
+    expect_fits(Area{"weapons well", 393, 440, font}, "no");
+  }
+  expect_fits(Area{"difficulty box", 173, inner_right(93, 440), 0x301}, "Select difficulty:");
+}
+
+// The race boards' lines, drawn by the race into the message box of the data
+// set with its 6 x 6 font, change only the box's glass: never its frame. (The
+// last line's shadow reaches the box's bottom row, which is the shadow's own
+// colour.)
+TEST(RaceBoardsFit, BoardTextsChangeOnlyTheMessageBoxGlass) {
+  ScopedCwd cwd(data_set_dir());
+  mem_init();
+  const auto& b = race_art::kMessageBox;
+  uint8_t* box = bpk_load_new(race_art::kEngineArchive, b.name, static_cast<uint32_t>(b.bytes));
+  uint8_t* font = bpk_load_new(race_art::kPanelArchive, race_art::kTinyFont.name,
+                               static_cast<uint32_t>(race_art::kTinyFont.bytes));
+  std::vector<uint8_t> work(b.bytes);
+  const RaceBuffers kept = Race.buffers;
+  Race.buffers.message_box = box;
+  Race.buffers.message_box_work = work.data();
+  Race.buffers.tiny_font = font;
+  // The glass: every colour of the box's middle, well inside any frame.
+  std::set<uint8_t> glass;
+  for (int y = 16; y < b.height - 16; ++y)
+    for (int x = 16; x < b.width - 16; ++x) glass.insert(box[y * b.width + x]);
+  for (int n = 0; n < 6; ++n) {
+    race_show_message(n);
+    int on_frame = 0, first_x = 0, first_y = 0;
+    for (int y = 0; y < b.height; ++y)
+      for (int x = 0; x < b.width; ++x) {
+        const int at = y * b.width + x;
+        if (work[at] != box[at] && !glass.count(box[at]) && on_frame++ == 0) first_x = x, first_y = y;
+      }
+    EXPECT_EQ(on_frame, 0) << "board " << n << ": its text changes " << on_frame
+                           << " pixels of the box's frame, the first at (" << first_x << ", " << first_y << ")";
+  }
+  Race.buffers = kept;
+  mem_free_all();
+}
+
+}  // namespace
