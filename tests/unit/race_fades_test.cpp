@@ -1,7 +1,8 @@
 // The race's palette fades and the effects at the seams of a race: the
 // 63-step fades end exactly on their target or on black, the intro leaves its
-// colours where it should, and both exit effects end dark with the race clock
-// set back.
+// colours where it should, flashes the local colours and slides the panel in
+// tick by tick, the exit rotation turns from its angle index, and both exit
+// effects end dark with the race clock set back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -212,16 +213,17 @@ TEST_F(RaceFades, TheExitRotationTurnsFromAngleIndex607LessZ) {
       view[r * 320 + x] = static_cast<uint8_t>(1 + (r * 7 + x * 3) % 250);
       race_back_row(r)[kBackBufferScreenColumn + x] = view[r * 320 + x];
     }
-  std::memset(ScreenBuffer320, 0, 320 * 200);
-  std::vector<std::vector<uint8_t>> pictures;  // every picture a tick finds
+  const std::vector<uint8_t> black(320 * 200, 0);
+  std::memcpy(ScreenBuffer320, black.data(), black.size());
+  std::vector<std::vector<uint8_t>> pictures;  // every new picture a tick finds
   watch_ticks([&] {
     std::vector<uint8_t> p(ScreenBuffer320, ScreenBuffer320 + 320 * 200);
-    if (pictures.empty() || pictures.back() != p) pictures.push_back(p);
+    if (p != black && (pictures.empty() || pictures.back() != p)) pictures.push_back(p);
   });
   race_exit_effect();
   // The first picture at z = 8 (index 599), the last at z = 150 (index 457).
   ASSERT_GE(pictures.size(), 2u);
-  EXPECT_TRUE(pictures[1] == rotated(view, 599));
+  EXPECT_TRUE(pictures[0] == rotated(view, 599));
   EXPECT_TRUE(std::vector<uint8_t>(ScreenBuffer320, ScreenBuffer320 + 320 * 200) == rotated(view, 457));
 }
 

@@ -1,5 +1,5 @@
-// Checkpoints, laps and positions on a three-zone track: zone 1 in the top
-// band, zone 2 in the middle, zone 3 (the finish) at the bottom.
+// Checkpoints, laps, positions and the lap cues on a three-zone track: zone 1
+// in the top band, zone 2 in the middle, zone 3 (the finish) at the bottom.
 #include <gtest/gtest.h>
 
 #include <cstring>
