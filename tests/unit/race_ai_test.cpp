@@ -88,6 +88,25 @@ TEST_F(RaceAi, EdgeProbesSteerBackToTheMiddle) {
   EXPECT_EQ(drive() & (ctl::kLeft | ctl::kRight), ctl::kLeft | ctl::kRight);
 }
 
+TEST_F(RaceAi, EdgeProbesSteerRightAboveNineAndLeftBelowSeven) {
+  // An even edge map: both probes read 16 less the value.
+  struct Case {
+    int edge;  // probes read 16 - edge
+    int32_t steer;
+  } cases[] = {
+      {6, ctl::kRight},  // 10 > 9
+      {7, 0},            // 9
+      {8, 0},
+      {9, 0},            // 7
+      {10, ctl::kLeft},  // 6 < 7
+  };
+  place_car(0, 200, 200, 0);
+  for (const Case& k : cases) {
+    paint_edges([&](double, double) { return k.edge; });
+    EXPECT_EQ(drive() & (ctl::kLeft | ctl::kRight), k.steer) << k.edge;
+  }
+}
+
 TEST_F(RaceAi, DrivesUpAStraightFromOffCentreWithoutTouchingTheEdge) {
   straight_road();
   paint_edges(straight_edge);
@@ -168,6 +187,36 @@ TEST_F(RaceAi, CarsAheadMakeItAvoidWithTurboAndSometimesHonk) {
   // One chance in five at step 30 of the avoidance.
   EXPECT_GT(honked, 2);
   EXPECT_LT(honked, 20);
+}
+
+TEST_F(RaceAi, TheHornMayStartOnlyWhenTheAvoidTimerReachesSeventy) {
+  // A seed whose second draw is a multiple of 5: the first draw is the
+  // shove test's, the second the horn's.
+  uint32_t seed = 1;
+  for (;; ++seed) {
+    clib_srand(seed);
+    clib_rand();
+    if (clib_rand() % 5 == 0) break;
+  }
+  struct Case {
+    int32_t timer_before;  // one less after the step
+    bool horn;
+  } cases[] = {{72, false}, {71, true}, {70, false}, {31, false}};
+  for (const Case& k : cases) {
+    car() = RaceCar{};
+    place_car(0, 200, 300, 0);
+    car().ai_avoid_timer = k.timer_before;
+    clib_srand(seed);
+    const int32_t bits = drive();
+    const int after = clib_rand();
+    EXPECT_EQ(car().ai_horn, k.horn ? 1 : 0) << k.timer_before;
+    EXPECT_EQ((bits & ctl::kHorn) == ctl::kHorn, k.horn) << k.timer_before;
+    // The horn's draw is taken only at 70.
+    clib_srand(seed);
+    clib_rand();
+    if (k.timer_before == 71) clib_rand();
+    EXPECT_EQ(after, clib_rand()) << k.timer_before;
+  }
 }
 
 TEST_F(RaceAi, MineAheadAvoidsForSixtyStepsWithoutHorn) {

@@ -10,6 +10,7 @@
 #include "core/clib.h"
 #include "race/race_boards.h"
 #include "race_screen_rig.h"
+#include "sound_rig.h"
 
 namespace {
 
@@ -125,6 +126,67 @@ TEST_F(Boards, BlocksFallOffTheBottomAndBounceOffTheSides) {
   int gone = 0, frames = 0;
   while ((gone = board_fall_step()) < 3 * board::kRows) ASSERT_LT(++frames, 1000);
   EXPECT_EQ(Board.blocks[board::kRows * 3].steps, board::kNotStarted) << "a block never started never falls";
+}
+
+TEST_F(Boards, FallVelocitiesThrowTheMiddleOfTheBoxHighestByAQuarterOfItsWave) {
+  start_board(64, 100);
+  clib_srand(11);
+  board_start_fall();
+  // Each block draws its sideways speed, then its upward one.
+  clib_srand(11);
+  int32_t draws[board::kBlocks][2];
+  for (auto& d : draws) {
+    d[0] = clib_rand();
+    d[1] = clib_rand();
+  }
+  // Box column -> the wave (the column folded at 102) over 25, whole pixels.
+  const int lift[][2] = {{0, 0}, {24, 0}, {48, 1}, {76, 3}, {100, 4}, {104, 3}, {148, 2}, {200, 0}};
+  for (const auto& k : lift) {
+    for (int row : {0, 7, 18}) {
+      const int i = k[0] / 4 * board::kRows + row;
+      EXPECT_EQ(Board.blocks[i].vx, (draws[i][0] % 4 - 2) * 65536) << k[0];
+      EXPECT_EQ(Board.blocks[i].vy, (draws[i][1] % 3 - k[1]) * 65536) << k[0];
+    }
+  }
+}
+
+TEST_F(Boards, TheFlyInSoundStopsAndAnAutoBoardClosesOnceAllButOneBlockHaveArrived) {
+  sound_rig::Rig rig;
+  const s3m_format::Module music = sound_rig::basic_module(8, 1, 2);
+  const xm_format::Module bank = sound_rig::basic_bank(24);
+  rig.load(&music, &bank, 14);
+  const int channel = snd_play_effect(5, 1, 0, 0x10000, 0x10000, 0x8000);
+  ASSERT_GT(channel, 0);
+  snd_effect_stop(5);
+  race_show_message(0);
+  // The last block is held back once every block has started: at most 968 arrive.
+  int most = 0, pumps = 0;
+  uint16_t flying = 0, at_968 = 0;
+  on_pump = [&] {
+    if (!Board.composed) return;
+    if (Board.started4 == board::kBlocks * 4) Board.blocks[board::kBlocks - 1].steps = board::kNotStarted;
+    ++pumps;
+    most = std::max(most, Board.arrived);
+    if (Board.arrived == 0 && !flying) flying = EffectSlotSample[channel];
+    if (Board.arrived == board::kBlocks - 1 && !at_968) {
+      at_968 = EffectSlotSample[channel];
+      KeyState[28] = 1;
+    }
+  };
+  race_board_show(0);
+  EXPECT_EQ(most, board::kBlocks - 1);
+  EXPECT_EQ(flying, 17) << "the fly-in sound";
+  EXPECT_EQ(at_968, kNoEffectSample) << "968 arrived count as all";
+
+  // Closing by itself, the board needs no key (one is pressed only if it never closes).
+  pumps = 0;
+  on_pump = [&] {
+    if (!Board.composed) return;
+    if (Board.started4 == board::kBlocks * 4) Board.blocks[board::kBlocks - 1].steps = board::kNotStarted;
+    if (++pumps == 20000) KeyState[28] = 1;
+  };
+  race_board_show(1);
+  EXPECT_LT(pumps, 20000);
 }
 
 TEST(BoardWave, RisesToTheMiddleOfTheBoxAndRepeatsEvery204) {

@@ -163,6 +163,48 @@ TEST_F(CarsDraw, SmokePuffsAgeByTheFrameDeltaAndAreFreedPastTwelve) {
   EXPECT_EQ(px(164 + 4, 50 + 4), race_rig::kBlank);
 }
 
+TEST_F(CarsDraw, SmokeFrameIsTheAgeLessOneOverFour) {
+  for (int f = 0; f < 3; ++f) std::memset(Race.buffers.smoke + 64 * f, 90 + f, 64);
+  RaceCar& c = Race.cars[0];
+  c.smoke_x_a[0] = 100;  // screen (164, 50)
+  c.smoke_y_a[0] = 50;
+  Race.state.frame_delta = 0;  // the age stays as set
+  // Ages 4 and 8 are where age / 4 would already show the next frame.
+  const int32_t frame_of_age[13] = {-1, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2};
+  for (int32_t age = 1; age <= 12; ++age) {
+    std::memset(race_rig::whole_buffer(), race_rig::kBlank, kBackBufferBytes);
+    c.smoke_age_a[0] = age;
+    fx_draw_tyre_smoke();
+    EXPECT_EQ(px(164, 50), 90 + frame_of_age[age]) << "age " << age;
+  }
+}
+
+TEST_F(CarsDraw, SmokeIsDrawnOnlyWhenTheWholePuffIsOnScreen) {
+  std::memset(Race.buffers.smoke, 90, 64);
+  RaceCar& c = Race.cars[0];
+  Race.state.frame_delta = 0;
+  // The puff's point is its centre: it covers sx - 4 .. sx + 3 and sy - 4 .. sy + 3.
+  struct Case {
+    int32_t sx, sy;
+    bool drawn;
+  } cases[] = {
+      {4, 100, true},   {3, 100, false},  {315, 100, true}, {316, 100, false},
+      {150, 4, true},   {150, 3, false},  {150, 195, true}, {150, 196, false},  // row 199 is never reached
+  };
+  for (const Case& k : cases) {
+    std::memset(race_rig::whole_buffer(), race_rig::kBlank, kBackBufferBytes);
+    c.smoke_age_a[0] = 1;
+    c.smoke_x_a[0] = k.sx - 64;  // scroll 0, panel 64
+    c.smoke_y_a[0] = k.sy;
+    fx_draw_tyre_smoke();
+    EXPECT_EQ(count(90), k.drawn ? 64 : 0) << k.sx << "," << k.sy;
+    if (k.drawn) {
+      EXPECT_EQ(px(k.sx - 4, k.sy - 4), 90);
+      EXPECT_EQ(px(k.sx + 3, k.sy + 3), 90);
+    }
+  }
+}
+
 TEST_F(CarsDraw, MuzzleFlashUsesTheFiringMountsFlameAndIsShownOnce) {
   for (int k = 0; k < 6; ++k) std::memset(Race.buffers.flames[k], 0, 3072);
   std::memset(Race.buffers.flames[3] + 64 * 5, 33, 64);  // sheet 3, frame 5

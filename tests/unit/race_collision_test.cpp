@@ -118,6 +118,33 @@ TEST_F(RaceCollision, HeadOnSpinTurnsTowardEachOtherOnlyWhenTheLowerCarHasTheLar
   }
 }
 
+TEST_F(RaceCollision, HeadOnSpinThresholdIsUnder100DegreesApart) {
+  // Both drive into each other (their steps point at the contact) but neither
+  // has moved yet, so no torque adds to the head-on spin: the side-hit rule
+  // applies to these headings all the same.
+  struct Case {
+    float h0, h1, spin0;
+  } cases[] = {
+      {200, 101, -2},  // 99 degrees apart
+      {200, 100, 2},   // 100
+      {200, 99, 2},    // 101
+      {100, 1, -2},    {100, 0, 2},
+  };
+  for (const Case& k : cases) {
+    place_car(0, 100, 100, k.h0);
+    place_car(1, 118, 100, k.h1);
+    car(0).spin = car(1).spin = 0;
+    car(0).step_x = 2;
+    car(1).step_x = -2;
+    car(0).step_y = car(1).step_y = 0;
+    car_collide_all();
+    ASSERT_EQ(car(0).blocked_x, 1);
+    ASSERT_EQ(car(1).blocked_x, 1);
+    EXPECT_FLOAT_EQ(car(0).spin, k.spin0) << k.h0 << " " << k.h1;
+    EXPECT_FLOAT_EQ(car(1).spin, -k.spin0) << k.h0 << " " << k.h1;
+  }
+}
+
 TEST_F(RaceCollision, SpinImpulseIsCappedAboveOnly) {
   struct Case {
     int32_t torque;

@@ -32,6 +32,9 @@ class Horns : public race_rig::RaceWorldTest {
   uint16_t horn(int car) const { return EffectSlotSample[channel_[car]]; }
   uint32_t volume(int car) const { return MixerChannels[channel_[car]].volume; }
   uint32_t pitch(int car) const { return MixerChannels[channel_[car]].pitch; }
+  // What the mixer makes of a volume or pitch factor given for the big horn.
+  static uint32_t big_horn_volume(uint32_t v) { return fix16_mul(static_cast<uint32_t>(SampleLibrary.base_volume[34]), v); }
+  static uint32_t big_horn_pitch(uint32_t p) { return fix16_mul(static_cast<uint32_t>(SampleLibrary.base_pitch[34]), p); }
   void frame(int car, std::initializer_list<int32_t> controls) {
     int k = 0;
     for (int32_t c : controls) Race.cars[car].controls[k++] = c;
@@ -59,6 +62,18 @@ TEST_F(Horns, ThePairLeavesTheControlsAndEachCarSoundsItsOwnHorn) {
   EXPECT_EQ(horn(3), kNoEffectSample);
 }
 
+TEST_F(Horns, EachCarsHornPitchIs0x21000AndItsIndexTimes0x1000) {
+  const uint32_t pitches[4] = {0x21000, 0x22000, 0x23000, 0x24000};
+  for (int car = 0; car < 4; ++car) {
+    frame(car, {0x42});
+    ASSERT_EQ(horn(car), 34) << car;
+    EXPECT_EQ(pitch(car), big_horn_pitch(pitches[car])) << car;
+  }
+  // The local car (1) at full volume; the others, all 0 pixels away, at 0x9500.
+  EXPECT_EQ(volume(1), big_horn_volume(0x10000));
+  EXPECT_EQ(volume(0), big_horn_volume(0x9500));
+}
+
 TEST_F(Horns, HeldItSoundsOnReleasedItStopsAtTheNextFrame) {
   frame(1, {0x42, 0, 0});
   EXPECT_EQ(horn(1), 34);
@@ -78,7 +93,7 @@ TEST_F(Horns, OtherCarsFallOffWithDistanceAndFarOnesStaySilentUntilPressedAgain)
   frame(3, {0x42});
   ASSERT_EQ(horn(3), 34);
   const uint32_t near = volume(3);
-  EXPECT_GT(near, 0u);
+  EXPECT_EQ(near, big_horn_volume(0x9500 - 88 * 300));
   frame(3, {0});
   Race.cars[3].x = 500 + 300;
   Race.cars[3].y = 500 + 400;  // 500 pixels: out of earshot

@@ -296,7 +296,7 @@ TEST_F(Hud, DamageFiguresAndPicturesStayInsideTheirSheets) {
   }
 }
 
-TEST_F(Hud, EachWarningSoundsOncePerRace) {
+TEST_F(Hud, EachWarningSoundsOncePerRaceBelowTwentyAndBelowTenPercent) {
   sound_rig::Rig rig;
   s3m_format::Module music = sound_rig::basic_module(8, 1, 2);
   xm_format::Module bank = sound_rig::basic_bank(32);
@@ -311,6 +311,19 @@ TEST_F(Hud, EachWarningSoundsOncePerRace) {
     panel_frame();
     return EffectSlotSample[channel];
   };
+  // Each sounds below its line, not at it: 20 % is 20480, 10 % is 10240.
+  const struct {
+    int32_t health;
+    uint16_t sample;
+    int32_t latch0, latch1;
+  } steps[] = {{20480, kNoEffectSample, 0, 0}, {20479, 1, 1, 0}, {10240, kNoEffectSample, 1, 0},
+               {10239, 1, 1, 1},             {10238, kNoEffectSample, 1, 1}};
+  for (const auto& k : steps) {
+    EXPECT_EQ(frame_with(k.health), k.sample) << k.health;
+    EXPECT_EQ(Race.state.panel_warning[0], k.latch0) << k.health;
+    EXPECT_EQ(Race.state.panel_warning[1], k.latch1) << k.health;
+  }
+  Race.state.panel_warning[0] = Race.state.panel_warning[1] = 0;
   EXPECT_EQ(frame_with(30000), kNoEffectSample);
   EXPECT_EQ(frame_with(5000), 1);  // straight past both: both latches set in this frame
   EXPECT_EQ(Race.state.panel_warning[0], 1);

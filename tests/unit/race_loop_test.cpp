@@ -20,6 +20,7 @@
 #include "race/race_sound.h"
 #include "race/start_lights.h"
 #include "race_rig.h"
+#include "sound_rig.h"
 
 namespace {
 
@@ -217,6 +218,72 @@ TEST_F(RaceLoopTest, EndCounterRisesOnceTheRaceIsDecided) {
   s.end_counter = 301;
   race_frame_check_end();
   EXPECT_EQ(s.leave_state, 1);
+}
+
+TEST_F(RaceLoopTest, EndCounterRisesForTheLocalPlayerOutAloneOrAllButOneCarOutAndStanding) {
+  // Each car: finished, health, speed.
+  struct Car {
+    int32_t finished, health;
+    float speed;
+  };
+  constexpr Car kRacing{0, kFullReserve, 2}, kDone{1, kFullReserve, 0}, kWreck{0, 0, 0};
+  struct Case {
+    bool networked;
+    int cars;
+    Car car[4];
+    int32_t rise;
+  } cases[] = {
+      {false, 4, {kRacing, kRacing, kRacing, kRacing}, 0},
+      {false, 4, {{1, kFullReserve, 2}, kRacing, kRacing, kRacing}, 1},  // the local car finished
+      {false, 4, {{0, 0, 2}, kRacing, kRacing, kRacing}, 1},             // the local car wrecked
+      {true, 4, {{1, kFullReserve, 2}, kRacing, kRacing, kRacing}, 0},   // but not in a network race
+      {false, 4, {kRacing, kDone, kDone, {1, kFullReserve, 0.5f}}, 1},   // three out, at most 0.5
+      {false, 4, {kRacing, kDone, kDone, {1, kFullReserve, 0.51f}}, 0},  // one still rolling
+      {false, 4, {kRacing, kDone, kDone, {0, 0, -0.5f}}, 1},             // a wreck standing
+      {false, 4, {kRacing, kDone, kDone, {0, 1, 0}}, 0},                 // alive and standing is no out
+      {false, 4, {kRacing, kDone, kRacing, kWreck}, 0},                  // two out of four
+      {false, 4, {kDone, kDone, kDone, kRacing}, 2},                     // both rules
+      {true, 4, {kDone, kDone, kDone, kRacing}, 1},
+      {false, 2, {kRacing, kDone, kRacing, kRacing}, 1},                 // one out of two
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(&k - cases);
+    MpConnected = k.networked ? 1 : 0;
+    RaceState& s = Race.state;
+    s.local_car = 0;
+    s.car_count = k.cars;
+    s.end_counter = 10;
+    for (int i = 0; i < 4; ++i) {
+      Race.cars[i].finished = k.car[i].finished;
+      Race.cars[i].speed = k.car[i].speed;
+      Race.params[i].health = k.car[i].health;
+    }
+    tick_counter_set(1, 0);  // the cars do not move yet
+    tick_counter_set(5, 1);
+    race_simulate_step();
+    EXPECT_EQ(s.end_counter, 10 + k.rise);
+  }
+}
+
+TEST_F(RaceLoopTest, TheLapCountdownPlaysTheRecordCueWhenItRunsOut) {
+  sound_rig::Rig rig;
+  const s3m_format::Module music = sound_rig::basic_module(8, 1, 2);
+  const xm_format::Module bank = sound_rig::basic_bank(32);
+  rig.load(&music, &bank, 14);
+  const int channel = snd_play_effect(2, 1, 0, 0x10000, 0x10000, 0x8000);
+  ASSERT_GT(channel, 0);
+  EffectSlotSample[channel] = kNoEffectSample;
+  RaceState& s = Race.state;
+  s.lap_sound_countdown = 210;
+  s.frame_delta = 100;
+  race_frame_simulate();
+  EXPECT_EQ(s.lap_sound_countdown, 110);
+  race_frame_simulate();
+  EXPECT_EQ(s.lap_sound_countdown, 10);
+  EXPECT_EQ(EffectSlotSample[channel], kNoEffectSample);
+  race_frame_simulate();
+  EXPECT_EQ(s.lap_sound_countdown, 0);
+  EXPECT_EQ(EffectSlotSample[channel], 4);
 }
 
 TEST_F(RaceLoopTest, EnginePitchFollowsSpeedAndIdlesWithoutTopSpeed) {

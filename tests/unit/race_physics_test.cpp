@@ -212,6 +212,47 @@ TEST_F(RaceWall, ContactSequenceBouncesThenFrees) {
   EXPECT_EQ(car().impact_kind, 2);  // kept from the contact
 }
 
+TEST_F(RaceWall, TheWallTimerChoosesTurnAwayAtZeroBounceFromOneToThreeAndUnstickPastThree) {
+  enum Response { kTurn, kBounce, kUnstick };
+  struct Case {
+    int32_t timer;
+    Response response;
+  } cases[] = {{0, kTurn}, {1, kBounce}, {2, kBounce}, {3, kBounce}, {4, kUnstick}, {9, kUnstick}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.timer);
+    car() = RaceCar{};
+    place(0, 84, 100, 90);
+    car().steer_rate = params().steer;
+    car().speed = 5.0f;
+    car().wall_timer = k.timer;
+    clib_srand(7);
+    step(0);
+    switch (k.response) {
+      case kTurn:
+        EXPECT_EQ(car().wall_hit, 1);
+        EXPECT_FLOAT_EQ(car().heading, 110.0f);
+        EXPECT_FLOAT_EQ(car().speed, 5.0f * 0.98f * 0.875f);
+        EXPECT_EQ(car().push_vx, 0.0f);
+        EXPECT_EQ(car().unstick_tries, 0);
+        break;
+      case kBounce:
+        EXPECT_EQ(car().wall_hit, 1);
+        EXPECT_FLOAT_EQ(car().heading, 90.0f);
+        EXPECT_EQ(car().speed, 0.0f);
+        EXPECT_FLOAT_EQ(car().push_vx, 4.9f);
+        EXPECT_EQ(car().unstick_tries, 0);
+        break;
+      case kUnstick:
+        EXPECT_EQ(car().wall_hit, 0);
+        EXPECT_FLOAT_EQ(car().heading, 90.0f);
+        EXPECT_EQ(car().speed, 0.0f);
+        EXPECT_EQ(car().push_vx, 0.0f);
+        EXPECT_GE(car().unstick_tries, 1);
+        break;
+    }
+  }
+}
+
 TEST_F(RaceWall, BoxedInCarStaysWhereItIs) {
   paint_terrain([](int, int) { return 1; });
   car().speed = 0.0f;

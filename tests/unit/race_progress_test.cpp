@@ -1,5 +1,5 @@
-// Checkpoints, laps and positions on a three-zone track: zone 1 in the top
-// band, zone 2 in the middle, zone 3 (the finish) at the bottom.
+// Checkpoints, laps, positions and the lap cues on a three-zone track: zone 1
+// in the top band, zone 2 in the middle, zone 3 (the finish) at the bottom.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +8,7 @@
 #include "race/race_progress.h"
 #include "race_rig.h"
 #include "records/career_state.h"
+#include "sound_rig.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST_F(RaceProgress, LastLapFinishesAndTheRestFinishAtTheirNextLine) {
   Race.state.local_car = 0;
   lap(0);
   EXPECT_EQ(car(0).lap, 2);
-  EXPECT_EQ(Race.state.lap_sound_countdown, lap_sound::kCountdown);  // the last lap began
+  EXPECT_EQ(Race.state.lap_sound_countdown, 210);  // the last lap began
   car(0).warp_timer = 400;
   lap(0);
   EXPECT_EQ(car(0).finished, 1);
@@ -138,13 +139,93 @@ TEST_F(RaceProgress, LapTimesSetBestAndRecord) {
   // cue; no record cancels it.
   lap_in(0, 49, 0);
   EXPECT_EQ(car(0).lap, 5);
-  EXPECT_EQ(Race.state.lap_sound_countdown, lap_sound::kCountdown);
+  EXPECT_EQ(Race.state.lap_sound_countdown, 210);
   EXPECT_EQ(t.record_hund, 0);
   Race.state.lap_sound_countdown = 0;
   t.record_sec = 10;
   car(0).lap = 4;
   lap_in(0, 49, 0);
   EXPECT_EQ(Race.state.lap_sound_countdown, 0);
+}
+
+// The lap cues on effect slot 2: the sample a step started there, if any.
+class LapSounds : public RaceProgress {
+ protected:
+  void SetUp() override {
+    RaceProgress::SetUp();
+    rig_.load(&music_, &bank_, 14);
+    channel_ = snd_play_effect(2, 1, 0, 0x10000, 0x10000, 0x8000);
+    ASSERT_GT(channel_, 0);
+    Race.state.local_car = 0;
+  }
+  // A lap of car `c`, and what it played.
+  uint16_t lap_cue(int c) {
+    EffectSlotSample[channel_] = kNoEffectSample;
+    lap(c);
+    return EffectSlotSample[channel_];
+  }
+  sound_rig::Rig rig_;
+  s3m_format::Module music_ = sound_rig::basic_module(8, 1, 2);
+  xm_format::Module bank_ = sound_rig::basic_bank(32);
+  int channel_ = 0;
+};
+
+TEST_F(LapSounds, ARecordLapCheersExceptOnTheFinalRacesTrackAndTheLastLapCountsDown210) {
+  struct Case {
+    const char* track;
+    uint8_t lap_before;  // of 5
+    int32_t record_sec;  // 0: no record yet
+    uint16_t cue;
+    int32_t countdown;
+  } cases[] = {
+      {"TR3", 1, 0, 4, 0},                  // the first lap is the record
+      {"TR0", 1, 0, kNoEffectSample, 0},    // the final race: stored, not cheered
+      {"TR3", 1, 40, kNoEffectSample, 0},   // slower than the record
+      {"TR3", 4, 0, 2, 210},                // into the last lap: its record cue waits for the countdown
+      {"TR0", 4, 0, 2, 210},
+      {"TR3", 4, 40, 2, 0},                 // no record: nothing to count down to
+  };
+  RaceSetupIn.laps = 5;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.track << " lap " << int{k.lap_before} << " record " << k.record_sec);
+    std::strcpy(RaceSetupIn.track_name, k.track);
+    car(0).lap = k.lap_before;
+    Race.state.lap_sound_countdown = 0;
+    RaceTimesIo.record_min = RaceTimesIo.record_hund = 0;
+    RaceTimesIo.record_sec = k.record_sec;
+    RaceTimesIo.lap_sec = 50;
+    EXPECT_EQ(lap_cue(0), k.cue);
+    EXPECT_EQ(Race.state.lap_sound_countdown, k.countdown);
+    EXPECT_EQ(RaceTimesIo.record_sec, k.record_sec == 0 ? 50 : k.record_sec);
+  }
+}
+
+TEST_F(LapSounds, TheSpecialOpponentCheersOnlyWhenItFinishesFirst) {
+  struct Case {
+    const char* name;
+    uint8_t leader_lap;  // car 0's lap: 3 keeps car 1 second
+    uint16_t cue;
+  } cases[] = {
+      {"BUZZ KRANK", 1, 31},
+      {"BUZZ KRANK", 3, kNoEffectSample},
+      {"ADVERSARY", 1, kNoEffectSample},
+      {"BUZZ KRANKS", 1, kNoEffectSample},
+  };
+  RaceSetupIn.laps = 2;
+  Race.params[0].model = kFinalOpponentModel;  // no being-lapped cue in the slot
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.name << " behind lap " << int{k.leader_lap});
+    std::strcpy(RaceEntries[1].name, k.name);
+    Race.state.somebody_finished = 0;
+    car(0).lap = k.leader_lap;
+    car(0).position = 1;
+    car(1).position = 2;
+    car(1).lap = 2;
+    car(1).finished = 0;
+    EXPECT_EQ(lap_cue(1), k.cue);
+    EXPECT_EQ(car(1).finished, 1);
+    EXPECT_EQ(car(1).position, k.leader_lap == 1 ? 1 : 2);
+  }
 }
 
 TEST_F(RaceProgress, PassingWithinALapSwapsPositions) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/clib.h"
 #include "format/race_art.h"
@@ -25,7 +26,7 @@ class RaceWeapons : public race_rig::RaceWorldTest {
     RaceWorldTest::SetUp();
     make_world(400, 300, 2);
     Race.state.local_car = 0;
-    tick_counter_set(1, kWeaponsAfterSteps + 1);
+    tick_counter_set(1, 431);  // weapons act from step 431 on
     for (int i = 0; i < kRaceCars; ++i) {
       Race.params[i].gun_fitted = 1;
       Race.params[i].gun_count = 1;
@@ -66,7 +67,7 @@ TEST_F(RaceWeapons, GunOnlyFiresWhenEverythingAllowsIt) {
       {"no ammunition", [](RaceCar&, RaceCarParams& p) { p.ammo = 0; }},
       {"wrecked", [](RaceCar&, RaceCarParams& p) { p.health = 0; }},
       {"finished", [](RaceCar& c, RaceCarParams&) { c.finished = 1; }},
-      {"before step 431", [](RaceCar&, RaceCarParams&) { tick_counter_set(1, kWeaponsAfterSteps); }},
+      {"before step 431", [](RaceCar&, RaceCarParams&) { tick_counter_set(1, 430); }},
   };
   for (const Case& k : cases) {
     SetUp();
@@ -182,6 +183,26 @@ TEST_F(RaceWeapons, PedestriansOnTheLineDieOnlyInSinglePlayerRaces) {
   EXPECT_EQ(after, expected);
 }
 
+TEST_F(RaceWeapons, TheGunKillsPedestriansWithinTwoPixelsOfATracePointOnBothAxes) {
+  // Car 0 at (200, 150) fires left: the trace point 40 px ahead is (160, 150)
+  // whatever the spread, and the points beside it lie 5 px away along the row.
+  struct Case {
+    int32_t dx, dy;  // the pedestrian's middle from (160, 150)
+    bool dies;
+  } cases[] = {
+      {0, 2, true}, {0, 3, false}, {0, -2, true}, {0, -3, false}, {2, 2, true}, {-2, -3, false}, {2, 0, true},
+  };
+  for (const Case& k : cases) {
+    // Five records in one place: whichever fifth a trace point looks at holds one.
+    for (int i = 0; i < kPedestrians; ++i) Race.peds[i] = Pedestrian{};
+    for (int i = 0; i < 5; ++i) Race.peds[i] = Pedestrian{160 + k.dx - 8, 150 + k.dy - 8, 0, 0, 0, 0, 0, 0};
+    fire();
+    int dead = 0;
+    for (int i = 0; i < 5; ++i) dead += Race.peds[i].dead;
+    EXPECT_EQ(dead, k.dies ? 1 : 0) << k.dx << "," << k.dy;
+  }
+}
+
 TEST_F(RaceWeapons, MineDropsBehindAndIsStampedOnce) {
   mines(0, ctl::kMine);
   ASSERT_EQ(tick_counter_get(6), 1);
@@ -191,7 +212,7 @@ TEST_F(RaceWeapons, MineDropsBehindAndIsStampedOnce) {
   EXPECT_EQ(m.y, 150);
   EXPECT_EQ(m.state, -1);
   EXPECT_EQ(params().mines, 7);
-  EXPECT_EQ(car().mine_cooldown, kMineDropCooldown);
+  EXPECT_EQ(car().mine_cooldown, 50);
   EXPECT_EQ(picture(217, 146), 7);
   EXPECT_EQ(picture(224, 153), 7);
   EXPECT_EQ(picture(225, 150), 0);
@@ -202,6 +223,30 @@ TEST_F(RaceWeapons, MineDropsBehindAndIsStampedOnce) {
   EXPECT_EQ(tick_counter_get(6), 1);
 }
 
+TEST_F(RaceWeapons, HeldTheMineKeyDropsAMineEveryFiftySteps) {
+  tick_counter_set(1, 430);
+  mines(0, ctl::kMine);
+  EXPECT_EQ(tick_counter_get(6), 0) << "no mine before step 431";
+  EXPECT_EQ(car().mine_cooldown, 0);
+  tick_counter_set(1, 431);
+  std::vector<int> drops;  // the steps on which a mine was dropped
+  for (int step = 0; step < 120; ++step) {
+    mines(0, ctl::kMine);
+    if (tick_counter_get(6) == 1) {
+      drops.push_back(step);
+      tick_counter_set(6, 0);  // swept away, so the next is not refused
+    }
+  }
+  EXPECT_EQ(drops, (std::vector<int>{0, 50, 100}));
+  EXPECT_EQ(params().mines, 5);
+  // The cooldown counts down a step at a time from 50, mine key or not.
+  car().mine_cooldown = 0;
+  mines(0, ctl::kMine);
+  EXPECT_EQ(car().mine_cooldown, 50);
+  mines(0, 0);
+  EXPECT_EQ(car().mine_cooldown, 49);
+}
+
 TEST_F(RaceWeapons, DropsAreRefusedNearAnotherMineAndOnAFullList) {
   // A mine 7 px off on both axes: refused, the cooldown still starts, the mine is kept.
   tick_counter_set(6, 1);
@@ -209,7 +254,7 @@ TEST_F(RaceWeapons, DropsAreRefusedNearAnotherMineAndOnAFullList) {
   mines(0, ctl::kMine);
   EXPECT_EQ(tick_counter_get(6), 1);
   EXPECT_EQ(params().mines, 8);
-  EXPECT_EQ(car().mine_cooldown, kMineDropCooldown);
+  EXPECT_EQ(car().mine_cooldown, 50);
   // 8 px off on one axis: dropped.
   Race.mines[0].x = 213;
   car().mine_cooldown = 0;
