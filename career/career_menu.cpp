@@ -67,12 +67,7 @@ void menu_run_start_racing() {
     gfx_restore(0, 92, kMenuW, 366 - 92 + 1);
     menu_draw(0, 0);
     menu_draw(1, 1);
-    if (WipeOnReturn) {
-      screen_select_main();
-      menu_wipe_transition();
-      WipeOnReturn = 0;
-    }
-    vesa_copy_screen();
+    main_menu_present_submenu();
     int choice = menu_run(1);
     if (choice < 0) return;
     switch (choice) {

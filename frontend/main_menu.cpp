@@ -64,6 +64,15 @@ bool main_menu_ask(int menu, int box_y, const char* question, int text_x, int in
   return answer == 1;
 }
 
+void main_menu_present_submenu() {
+  if (WipeOnReturn) {
+    screen_select_main();
+    menu_wipe_transition();
+    WipeOnReturn = 0;
+  }
+  vesa_copy_screen();
+}
+
 void main_menu_draw_chat_hint() {
   font_draw(0x602, "press   to enter chat mode", 35, 365);
   font_draw(0x402, "F1", 89, 365);

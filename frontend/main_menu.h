@@ -24,6 +24,9 @@ void menu_start_screen();
 bool main_menu_ask(int menu, int box_y, const char* question, int text_x, int initial);
 // "press F1 to enter chat mode" above the message area.
 void main_menu_draw_chat_hint();
+// Shows a submenu just drawn: with the tile wipe once after a screen that asked
+// for it (WipeOnReturn), else straight.
+void main_menu_present_submenu();
 
 // Background whole, menu 0 inactive and `submenu` active, the message area with
 // the chat hint while connected; then the whole screen is copied.

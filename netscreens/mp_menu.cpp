@@ -95,14 +95,7 @@ void menu_run_multiplayer() {
         vesa_copy_screen();
       }
     }
-    if (WipeOnReturn) {
-      screen_select_main();
-      menu_wipe_transition();
-      vesa_copy_screen();
-      WipeOnReturn = 0;
-    } else {
-      vesa_copy_screen();
-    }
+    main_menu_present_submenu();
     int choice = menu_run(2);
     if (choice != 6) MpMenuShown = 0;
     switch (choice) {

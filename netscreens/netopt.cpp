@@ -209,14 +209,7 @@ void netopt_menu_run() {
     menu_draw(0, 0);
     menu_draw(2, 0);
     menu_draw(4, 1);
-    if (WipeOnReturn) {
-      screen_select_main();
-      menu_wipe_transition();
-      vesa_copy_screen();
-      WipeOnReturn = 0;
-    } else {
-      vesa_copy_screen();
-    }
+    main_menu_present_submenu();
     switch (menu_run(4)) {
       case 0:
         trksel_run();
