@@ -2,7 +2,7 @@
 // network half of the menu pump, announcements, in-use notices and join
 // requests taken in the order they were sent, moving between the lobby's and
 // a game's socket, and the exchange barrier run as the menus run it. Nothing
-// here draws; the screens (frontend/) and the tests' stand-in players share it.
+// here draws; the screens (netscreens/) and the tests' stand-in players share it.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -42,7 +42,7 @@ struct MarketStockRec {
 };
 extern MarketStockRec MarketStock;
 
-// The rotating dealer car's frame is DealerCarFrame (frontend/widgets.h): the
+// The rotating dealer car's frame is DealerCarFrame (menu/widgets.h): the
 // licence card's cursor turns the same car.
 struct HubStateRec {
   int32_t hub_cursor;    // 0 dealer, 1 engine, 2 tyres, 3 armour, 4 repair, 5 Continue
