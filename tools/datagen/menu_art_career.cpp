@@ -223,7 +223,11 @@ Canvas challenge_picture() {
   Canvas c(art::kChallengePictureW, art::kChallengePictureH, grey(0));
   for (int y = 0; y < 140; ++y) c.rect(0, y, art::kChallengePictureW, 1, warm(std::clamp(y / 12, 0, 9)));
   raster::Rng rng(13);
-  for (int i = 0; i < 220; ++i) c.set(rng.range(0, 255), rng.range(0, 139), warm(rng.range(8, 15)));
+  for (int i = 0; i < 220; ++i) {
+    const uint8_t glow = warm(rng.range(8, 15));
+    const int y = rng.range(0, 139);
+    c.set(rng.range(0, 255), y, glow);
+  }
   adversary_head(c, 128, 78, 44);
   // His car below, black with warm glints: the car ramps turned to greys.
   Canvas car(200, 96, kClear);

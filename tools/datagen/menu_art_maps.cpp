@@ -118,8 +118,10 @@ void draw_map(Canvas& c, const track::Design& d, int map_h, bool big) {
   c.rect(0, 0, c.width(), map_h, col.ground);
   raster::Rng rng(d.seed);
   const int dots = c.width() * map_h / (big ? 30 : 24);
-  for (int i = 0; i < dots; ++i)
-    c.set(rng.range(0, c.width() - 1), rng.range(0, map_h - 1), col.ground_dot);
+  for (int i = 0; i < dots; ++i) {
+    const int y = rng.range(0, map_h - 1);
+    c.set(rng.range(0, c.width() - 1), y, col.ground_dot);
+  }
 
   const Fit f = fit_into(line, track::corridor(d), c.width(), map_h, big ? 10 : 4);
   band(c, line, f, track::corridor(d), col.barrier);

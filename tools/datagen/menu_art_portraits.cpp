@@ -92,7 +92,10 @@ Canvas pill_dealer() {
     for (int x = (y / 8) % 2 ? 0 : 10; x < 104; x += 20) c.rect(x, y, 1, 8, c8(kEarth));
   }
   raster::Rng rng(57);
-  for (int i = 0; i < 60; ++i) c.set(rng.range(0, 103), rng.range(0, 127), c8(kEarth + 4));
+  for (int i = 0; i < 60; ++i) {
+    const int y = rng.range(0, 127);
+    c.set(rng.range(0, 103), y, c8(kEarth + 4));
+  }
   c.text(4, 2, "PILLZ", 2, c8(kGreen + 9));
   // A hood drawn low over the face, a green jacket.
   shoulders(c, 52, 78, 50, c8(kGreen + 3), c8(kGreen + 1));

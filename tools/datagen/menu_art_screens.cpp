@@ -85,7 +85,11 @@ void start_screen(bpa_format::Writer& menu) {
   const int horizon = 250;
   for (int y = 0; y < horizon; ++y) c.rect(0, y, W, 1, static_cast<uint8_t>(y * 63 / horizon));
   raster::Rng rng(4711);
-  for (int i = 0; i < 120; ++i) c.set(rng.range(0, W - 1), rng.range(0, horizon - 60), static_cast<uint8_t>(160 + rng.range(6, 15)));
+  for (int i = 0; i < 120; ++i) {
+    const auto star = static_cast<uint8_t>(160 + rng.range(6, 15));
+    const int y = rng.range(0, horizon - 60);
+    c.set(rng.range(0, W - 1), y, star);
+  }
   c.disc(566, 52, 24, 175);
   c.disc(577, 46, 22, static_cast<uint8_t>(46 * 63 / horizon));  // a crescent moon
   for (int y = horizon; y < H; ++y) c.rect(0, y, W, 1, static_cast<uint8_t>(128 + (y - horizon) * 31 / (H - horizon)));

@@ -12,7 +12,9 @@ namespace synth {
 using Wave = std::vector<float>;
 inline constexpr double kPi = 3.14159265358979323846;
 
-// xorshift32: the generator's own random sequence, seeded per sound.
+// xorshift32: the generator's own random sequence, seeded per sound. As with
+// the pictures' generator, at most one draw among a call's arguments: their
+// order is the compiler's choice.
 struct Rng {
   uint32_t s;
   explicit Rng(uint32_t seed) : s(seed ? seed : 0x9E3779B9u) {}

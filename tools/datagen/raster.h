@@ -58,7 +58,11 @@ class Canvas {
   Bytes px_;
 };
 
-// A cheap deterministic generator for textures and scatter.
+// A cheap deterministic generator for textures and scatter. Draw each value
+// into a statement of its own, never two in one call's arguments: compilers
+// evaluate arguments in different orders, and the data set would differ.
+// Where values are drawn last argument first (y before x), that is the order
+// the data set has always been made in, kept so its bytes stay the same.
 struct Rng {
   uint32_t state;
   explicit Rng(uint32_t seed) : state(seed ? seed : 1) {}

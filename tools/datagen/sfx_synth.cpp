@@ -247,7 +247,10 @@ xm_format::Module race_effect_bank() {
          return w; }},
       /* 12 glass */ {kRaceHit, false, false, [](double r, Rng& g) {
          Wave w = noise_burst(0.5, r, g, 0, 3000, 0.08);
-         for (int k = 0; k < 5; ++k) synth::add(w, bell(0.3, r, 2500 + 700 * g.uniform(), 0.06), 0.3, static_cast<size_t>(g.uniform() * 0.2 * r));
+         for (int k = 0; k < 5; ++k) {
+           const auto at = static_cast<size_t>(g.uniform() * 0.2 * r);
+           synth::add(w, bell(0.3, r, 2500 + 700 * g.uniform(), 0.06), 0.3, at);
+         }
          return w; }},
       /* 13 scrape */ {kRaceHit, false, false, [](double r, Rng& g) {
          Wave w = synth::noise(0.5, r, g);

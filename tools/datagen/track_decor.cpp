@@ -235,7 +235,11 @@ void along(const Design& d, const CentreLine& line, raster::Rng& rng, int tries,
 }
 template <typename Fn>
 void anywhere(const Design& d, raster::Rng& rng, int tries, Fn fn) {
-  for (int i = 0; i < tries; ++i) fn(rng.range(0, d.width - 1) + 0.5, rng.range(0, d.height - 1) + 0.5);
+  for (int i = 0; i < tries; ++i) {
+    const double y = rng.range(0, d.height - 1) + 0.5;
+    const double x = rng.range(0, d.width - 1) + 0.5;
+    fn(x, y);
+  }
 }
 
 // --- Settings ---------------------------------------------------------------------
@@ -271,8 +275,11 @@ void suburb(Builder& b, Spots& sp, const CentreLine& line, raster::Rng& rng) {
   });
   anywhere(d, rng, 1500, [&](double x, double y) {
     double r = rng.range(5, 9);
-    if (sp.free(x, y, r, 6)) sp.take(x, y, r), blob_shadow(b.c, x, y, r, 3),
-        dome(b.c, x, y, r, rng.range(0, 3) ? kFoliage : kAccent1, rng.next(), kWallWood);
+    if (!sp.free(x, y, r, 6)) return;
+    sp.take(x, y, r);
+    blob_shadow(b.c, x, y, r, 3);
+    const uint32_t seed = rng.next();
+    dome(b.c, x, y, r, rng.range(0, 3) ? kFoliage : kAccent1, seed, kWallWood);
   });
   grove.build(b, 0);
 }
@@ -339,7 +346,8 @@ void city(Builder& b, Spots& sp, const CentreLine& line, raster::Rng& rng) {
     if (!sp.free(lot.x, lot.y, std::hypot(w, h) / 2, 8)) continue;
     sp.take(lot.x, lot.y, std::hypot(w, h) / 2 + 4);
     if (b.room() && rng.range(0, 4) != 0) {
-      b.tower(lot.x, lot.y, w, h, rng.range(150, 205), rng.range(0, 5) == 0 ? 2 : rng.range(0, 2) == 0 ? 4 : 0);
+      const int roof_kind = rng.range(0, 5) == 0 ? 2 : rng.range(0, 2) == 0 ? 4 : 0;
+      b.tower(lot.x, lot.y, w, h, rng.range(150, 205), roof_kind);
     } else {
       rect_fill(b.c, lot.x, lot.y, w + 10, h + 10, 0, terrain(kGroundC, 3), -1, terrain(kConcrete, 5));
       for (int k = 0; k < 4; ++k)
@@ -357,7 +365,8 @@ void city(Builder& b, Spots& sp, const CentreLine& line, raster::Rng& rng) {
     double y = by * pitch - pitch / 2.0 + (vert ? along : street / 2.0 + (rng.range(0, 1) ? off : -off));
     if (!sp.free(x, y, 16, 4)) continue;
     sp.take(x, y, 16);
-    parked(b.c, *sheets[rng.range(0, 2)], vert ? 0 : 24, x, y, rng.range(0, 3));
+    const int paint = rng.range(0, 3);
+    parked(b.c, *sheets[rng.range(0, 2)], vert ? 0 : 24, x, y, paint);
   }
   park.build(b, 0);
 }
@@ -399,7 +408,8 @@ void mountain(Builder& b, Spots& sp, const CentreLine& line, raster::Rng& rng) {
   // Cabins with snow on their roofs, pine woods, rocks through the snow.
   for (int i = 0; i < 10; ++i) {
     double x, y, a;
-    beside(line, d, rng.range(0, static_cast<int>(line.length())), rng.range(0, 1) ? 1 : -1, 40, x, y, a);
+    const int side = rng.range(0, 1) ? 1 : -1;
+    beside(line, d, rng.range(0, static_cast<int>(line.length())), side, 40, x, y, a);
     if (!sp.free(x, y, 30, 24)) continue;
     sp.take(x, y, 34);
     b.house(x, y, 44, 30, a, 232, 206, kGroundA);
@@ -461,11 +471,13 @@ void oasis(Builder& b, Spots& sp, const CentreLine& line, raster::Rng& rng) {
   });
   for (int i = 0; i < 14; ++i) {
     double x, y, a;
-    beside(line, d, rng.range(0, static_cast<int>(line.length())), rng.range(0, 1) ? 1 : -1, 30 + rng.range(0, 60), x,
-           y, a);
+    const double out = 30 + rng.range(0, 60);
+    const int side = rng.range(0, 1) ? 1 : -1;
+    beside(line, d, rng.range(0, static_cast<int>(line.length())), side, out, x, y, a);
     if (!sp.free(x, y, 16, 12)) continue;
     sp.take(x, y, 18);
-    b.tent(x, y, rng.range(10, 14), 214, rng.range(0, 1) ? kRoof : kAccent1);
+    const int ramp = rng.range(0, 1) ? kRoof : kAccent1;
+    b.tent(x, y, rng.range(10, 14), 214, ramp);
   }
   anywhere(d, rng, 900, [&](double x, double y) {
     if (!sp.free(x, y, 6, 4)) return;
@@ -532,8 +544,10 @@ void wasteland(Builder& b, Spots& sp, const CentreLine& line, raster::Rng& rng) 
     double r = kind < 2 ? 22 : kind < 4 ? rng.range(10, 18) : kind < 6 ? 16 : 5;
     if (!sp.free(x, y, r, 4)) return;
     sp.take(x, y, r);
-    if (kind < 2) wreck(b.c, *sheets[rng.range(0, 2)], rng.range(0, 95), x, y);
-    else if (kind < 4) {
+    if (kind < 2) {
+      const int frame = rng.range(0, 95);
+      wreck(b.c, *sheets[rng.range(0, 2)], frame, x, y);
+    } else if (kind < 4) {
       for (int yy = static_cast<int>(y - r); yy <= static_cast<int>(y + r); ++yy)
         for (int xx = static_cast<int>(x - r); xx <= static_cast<int>(x + r); ++xx) {
           double q = std::hypot(xx + 0.5 - x, yy + 0.5 - y) / r;
