@@ -7,6 +7,7 @@
 #include "career/roster.h"
 #include "core/config.h"
 #include "core/console.h"
+#include "core/durable.h"
 #include "core/fatal.h"
 #include "core/files.h"
 #include "core/heap.h"
@@ -87,6 +88,7 @@ void print_banner() {
 int program_main(int, char**) {
   // Log lines reach a pipe or file as they are written, not when a buffer fills.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  durable_sweep_stale(".");  // what killed writes left beside the configuration, slots and screenshots
   sys_init();
   vid_init();
   print_banner();

@@ -1,6 +1,8 @@
 // The real executable and the harness, run as separate processes in a
 // scratch directory: start-up checks, a normal end and the exit handlers.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -134,6 +136,25 @@ TEST(Startup, SoundSetupHeaderDecidesWhetherTheDeviceOpens) {
     EXPECT_EQ(r.output.find("[Vrumm.SOUND] Opening audio device.") != std::string::npos, c.opens)
         << static_cast<int>(c.header[0]) << static_cast<int>(c.header[1]) << "\n" << r.output;
   }
+}
+
+// A write killed before its rename leaves its temporary file; the next start
+// removes those of writers no longer running and nothing else.
+TEST(Startup, LeftoversOfKilledWritesAreSweptAtStart) {
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  TempDir dir;
+  copy_data_set(dir.path());
+  const std::string stale = "RW.SG2." + std::to_string(gone) + ".0.TMP";
+  const std::string running = "RW.SG2." + std::to_string(getpid()) + ".0.TMP";
+  const std::string other = "RW.SG2." + std::to_string(gone) + ".0.TMP.KEEP";
+  for (const std::string& n : {stale, running, other}) std::ofstream(dir.path() / n) << "x";
+  ProcessResult r = run_harness(dir.path(), "0 quit\n");
+  EXPECT_EQ(r.status, 112) << r.output;
+  EXPECT_FALSE(fs::exists(dir.path() / stale));
+  EXPECT_TRUE(fs::exists(dir.path() / running));
+  EXPECT_TRUE(fs::exists(dir.path() / other));
 }
 
 }  // namespace
