@@ -1,5 +1,6 @@
 #include "core/startup.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -88,6 +89,7 @@ void print_banner() {
 int program_main(int, char**) {
   // Log lines reach a pipe or file as they are written, not when a buffer fills.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  std::signal(SIGXFSZ, SIG_IGN);  // a write past the file-size limit fails like a full disk instead of killing us
   durable_sweep_stale(".");  // what killed writes left beside the configuration, slots and screenshots
   sys_init();
   vid_init();
