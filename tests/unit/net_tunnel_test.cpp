@@ -200,8 +200,16 @@ TEST_F(TunnelThreads, AFailedSendDisconnectsAndStopsTheReceiver) {
   Ecb again(0x5000, 4);
   EXPECT_EQ(send(a_, again), 0xFF);
   EXPECT_EQ(again.ecb.completion, kEcbRefused);
-  // The server answers the new registration once it has worked through B's burst.
-  ASSERT_TRUE(connect(a_, server_.port())) << "a later check registers again";
+  // A later check registers again. While the server works through B's burst
+  // its socket may have had no room for the registration, which then goes
+  // unanswered: that attempt runs out and the next one registers.
+  bool registered = false;
+  for (int attempt = 0; attempt < 30 && !registered; ++attempt) {
+    Use u(a_);
+    a_.tunnel.register_timeout_ms = 2000;
+    registered = IPX_InstallationCheck() == 255;
+  }
+  ASSERT_TRUE(registered) << "a later check registers again";
   EXPECT_NE(a_.tunnel.thread, nullptr);
 }
 
