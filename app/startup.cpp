@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 #include "career/postrace.h"
 #include "core/config.h"
 #include "core/console.h"
+#include "core/durable.h"
 #include "core/exit.h"
 #include "core/fatal.h"
 #include "core/files.h"
@@ -87,6 +89,8 @@ void print_banner() {
 int program_main(int, char**) {
   // Log lines reach a pipe or file as they are written, not when a buffer fills.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  std::signal(SIGXFSZ, SIG_IGN);  // a write past the file-size limit fails like a full disk instead of killing us
+  durable_sweep_stale(".");  // what killed writes left beside the configuration, slots and screenshots
   app_register_layers();
   sys_init();
   vid_init();

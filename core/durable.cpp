@@ -1,10 +1,14 @@
 #include "core/durable.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +29,36 @@ std::string directory_of(const std::string& path) {
   if (slash == 0) return "/";
   return path.substr(0, slash);
 }
+
+// The writer's suffix is ".%ld.%u.TMP" with its own (positive) pid: digits
+// without a leading zero. Parses the decimal field that ends just before
+// `end`, walking back from it; returns its first character's index, or npos.
+size_t decimal_before(const std::string& name, size_t end, unsigned long long limit, unsigned long long& value) {
+  size_t begin = end;
+  while (begin > 0 && name[begin - 1] >= '0' && name[begin - 1] <= '9') --begin;
+  size_t digits = end - begin;
+  if (digits == 0 || digits > 10 || (digits > 1 && name[begin] == '0')) return std::string::npos;
+  value = 0;
+  for (size_t i = begin; i < end; ++i) value = value * 10 + static_cast<unsigned>(name[i] - '0');
+  return value <= limit ? begin : std::string::npos;
+}
+
+// The pid that a name of the writer's temporary files carries, or 0 when the
+// name is not one of them.
+pid_t temp_owner(const std::string& name) {
+  static const char kTail[] = ".TMP";
+  constexpr size_t kTailLength = sizeof kTail - 1;
+  if (name.size() <= kTailLength || name.compare(name.size() - kTailLength, kTailLength, kTail) != 0) return 0;
+  unsigned long long sequence = 0, pid = 0;
+  size_t at = decimal_before(name, name.size() - kTailLength, UINT_MAX, sequence);
+  if (at == std::string::npos || at == 0 || name[at - 1] != '.') return 0;
+  at = decimal_before(name, at - 1, INT_MAX, pid);
+  // The target's own name comes before the pid's dot and is never empty.
+  if (at == std::string::npos || at < 2 || name[at - 1] != '.' || pid == 0) return 0;
+  return static_cast<pid_t>(pid);
+}
+
+bool process_exists(pid_t pid) { return kill(pid, 0) == 0 || errno != ESRCH; }
 
 bool report(const char* path, const char* step, int err) {
   con_printf("[Vrumm] Could not write %s: %s failed (%s); the old file is unchanged\n", path, step,
@@ -94,4 +128,28 @@ bool durable_write_file(const char* path, const void* data, size_t size) {
     return false;
   }
   return true;
+}
+
+int durable_sweep_stale(const char* dir) {
+  int dir_fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd < 0) return 0;
+  DIR* listing = fdopendir(dir_fd);
+  if (!listing) {
+    close(dir_fd);
+    return 0;
+  }
+  int removed = 0;
+  while (dirent* entry = readdir(listing)) {
+    const std::string name(entry->d_name);
+    pid_t owner = temp_owner(name);
+    if (owner == 0 || process_exists(owner)) continue;
+    // The writer only ever makes regular files; a link or anything else with
+    // such a name is someone else's. unlinkat never follows a link, so an
+    // entry swapped for one after this look costs only that name.
+    struct stat st;
+    if (fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (unlinkat(dir_fd, name.c_str(), 0) == 0) ++removed;
+  }
+  closedir(listing);
+  return removed;
 }

@@ -11,3 +11,10 @@
 // false. A failure of the last directory sync is reported the same way,
 // although the new contents are then already in place.
 bool durable_write_file(const char* path, const void* data, size_t size);
+
+// Removes from `dir` the temporary files that a durable write of a process no
+// longer running left behind (killed between creating and renaming). Only
+// regular files named exactly as the writer names them, "<target>.<pid>.<n>.TMP",
+// whose pid belongs to no running process, are removed; links, directories and
+// every other name are left alone. Returns the number removed.
+int durable_sweep_stale(const char* dir);

@@ -60,6 +60,8 @@ void timer_clear_callback() {
   g_timer.callback = nullptr;
 }
 
+void (*timer_callback())() { return g_timer.callback_enabled ? g_timer.callback : nullptr; }
+
 int timer_rate() { return g_timer.rate; }
 int32_t timer_counter() { return g_timer.counter; }
 

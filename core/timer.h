@@ -25,5 +25,7 @@ void tick_counter_inc(int n);
 void tick_counter_dec(int n);
 void tick_counter_reset(int n);
 
-// Test seam: put the timer back to its state at process start.
+// Test seams: put the timer back to its state at process start; the per-tick
+// callback in force (null when none), so a measurement can run it on.
 void timer_reset_for_tests();
+void (*timer_callback())();

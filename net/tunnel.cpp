@@ -18,9 +18,6 @@ namespace w = ipx_wire;
 constexpr uint32_t kReceiveWaitMs = 5;
 // Datagrams taken off the socket per wake-up; more wait for the next round.
 constexpr int kDrainLimit = 256;
-// While a registration waits for its answer it goes out again this often: a
-// server busy with a burst from other nodes may have had no room for it.
-constexpr uint32_t kRegisterResendMs = 200;
 
 IpxTunnelState& tunnel() { return net_node().tunnel; }
 
@@ -131,20 +128,20 @@ int ipxt_connect(const char* host) {
     close_socket();
     return 0;
   }
-  // Only a well-formed reply from the server counts; anything else is passed
-  // over. The time-out runs from the first send.
-  uint32_t sent_at = sys_ticks(), resent_at = sent_at;
+  // The registration goes out once and its answer is awaited for the whole
+  // limit, however late it comes: some servers give every registration a slot
+  // of its own, and a second one from this socket would make the node count
+  // twice there and receive every broadcast twice. A registration that is
+  // never answered fails this attempt; the next attempt registers from a new
+  // socket, where a late answer to this one cannot arrive. Only a well-formed
+  // reply from the server counts; anything else is passed over.
+  uint32_t sent_at = sys_ticks();
   for (;;) {
     if (SDLNet_UDP_Recv(t.socket, t.receive) > 0 && is_register_reply(t.receive, t.server)) break;
-    uint32_t now = sys_ticks();
-    if (now - sent_at > t.register_timeout_ms) {
+    if (sys_ticks() - sent_at > t.register_timeout_ms) {
       con_printf("Timeout connecting to server at %s\n", host);
       close_socket();
       return 0;
-    }
-    if (now - resent_at >= kRegisterResendMs) {
-      send_datagram(datagram, sizeof datagram);
-      resent_at = now;
     }
     sys_sleep(1);
   }
@@ -192,8 +189,8 @@ int ipxt_poll_receive() {
 void ipxt_receive_datagram(const uint8_t* data, size_t length, bool from_server) {
   // Only the server speaks to this socket, and only whole IPX packets that
   // state their own size are taken. On the tunnel's own socket the server
-  // sends only pings and registration answers: a registration that went out
-  // more than once may be answered again after the client has registered.
+  // sends only pings and registration answers: an answer that comes again
+  // after the client has registered (the network doubled it) is nobody's data.
   if (!from_server || !w::well_formed(data, length)) return;
   if (w::get16(data + w::kDestSocket) == w::kTunnelSocket && !w::node_is_broadcast(data + w::kDestNode)) return;
   ipxt_on_packet(data, static_cast<uint16_t>(length));

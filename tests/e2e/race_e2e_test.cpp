@@ -4,6 +4,7 @@
 // race screen as a PCX picture; closing the window ends the program.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -20,11 +21,14 @@ namespace {
 namespace fs = std::filesystem;
 namespace art = race_art;
 
-ProcessResult run_race(const fs::path& dir, const std::string& race, const std::string& script) {
+ProcessResult run_race(const fs::path& dir, const std::string& race, const std::string& script,
+                       bool real_clock = false) {
   std::FILE* f = std::fopen((dir / "script.txt").c_str(), "w");
   std::fputs(script.c_str(), f);
   std::fclose(f);
-  return run_process(VRUMM_HARNESS_EXE, {"--race", race, "script.txt"}, dir, kDummyDrivers, 120);
+  std::vector<std::string> args = {"--race", race, "script.txt"};
+  if (real_clock) args.insert(args.begin(), "--real-clock");
+  return run_process(VRUMM_HARNESS_EXE, args, dir, kDummyDrivers, 120);
 }
 
 // A picture of "ENGINE.BPA" of the data set, read and expanded by the game's own reader.
@@ -147,6 +151,42 @@ TEST_F(RaceWalk, AWindowClosedDuringARaceEndsTheProgram) {
   EXPECT_EQ(r.status, 112);
   EXPECT_NE(r.output.find("RUINWAY Exit: CTRL+ALT+DEL pressed!\n"), std::string::npos) << r.output;
   EXPECT_EQ(tick_of(r.output, "race returned"), -1);
+}
+
+// A script that waits for the race-over board and ends with a quit ends the
+// harness there, however long the board would stand.
+TEST_F(RaceWalk, AScriptAwaitingTheRaceOverBoardEndsWithItsQuit) {
+  const ProcessResult r = run_race(dir_.path(), "TR3,laps=1", "await board 0 standing\n10 quit\n");
+  EXPECT_EQ(r.status, 112) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
+  const int standing = tick_of(r.output, "board 0 standing");
+  ASSERT_GT(standing, 0) << r.output;
+  EXPECT_NE(r.output.find("harness: tick " + std::to_string(standing + 10) + " quit"), std::string::npos) << r.output;
+  EXPECT_EQ(tick_of(r.output, "race returned"), -1);
+}
+
+// On the real clock a race takes at least the time its clock shows, and it
+// can be measured from the lights to the race-over board: the measurement
+// lasts at least its ticks' worth of real time, and the race runs on under it.
+TEST_F(RaceWalk, OnTheRealClockARaceTakesItsTimeAndCanBeMeasured) {
+  const auto started = std::chrono::steady_clock::now();
+  const ProcessResult r = run_race(dir_.path(), "TR3,laps=1",
+                                   "0 boards Return\n400 measure\nawait board 0 standing\n0 report\n", true);
+  const double wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  ASSERT_EQ(r.status, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
+  const int standing = tick_of(r.output, "board 0 standing");
+  ASSERT_GT(standing, 400) << r.output;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(r.output, m, std::regex("harness: measured ([0-9.]+) s: cpu ([0-9.]+)% of one core")))
+      << r.output;
+  // Some 70 ticks a second: half of that time is a bound no load can break,
+  // and the virtual clock runs the whole race in a fraction of it.
+  EXPECT_GE(std::stod(m[1]), (standing - 400) / 70.0 / 2);
+  ASSERT_TRUE(std::regex_search(r.output, m, std::regex("place=\\d,\\d,\\d,\\d .* race=(\\d+):(\\d\\d)\\.")))
+      << r.output;
+  const int race_s = std::stoi(m[1]) * 60 + std::stoi(m[2]);
+  EXPECT_GT(race_s, 5);
+  EXPECT_GE(wall_s, race_s);
+  EXPECT_GT(tick_of(r.output, "race returned"), 0);
 }
 
 }  // namespace

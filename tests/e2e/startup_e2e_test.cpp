@@ -1,6 +1,10 @@
 // The real executable and the harness, run as separate processes in a
 // scratch directory: start-up checks, a normal end and the exit handlers.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -134,6 +138,55 @@ TEST(Startup, SoundSetupHeaderDecidesWhetherTheDeviceOpens) {
     EXPECT_EQ(r.output.find("[Vrumm.SOUND] Opening audio device.") != std::string::npos, c.opens)
         << static_cast<int>(c.header[0]) << static_cast<int>(c.header[1]) << "\n" << r.output;
   }
+}
+
+// A write killed before its rename leaves its temporary file; the next start
+// removes those of writers no longer running and nothing else.
+TEST(Startup, LeftoversOfKilledWritesAreSweptAtStart) {
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  TempDir dir;
+  copy_data_set(dir.path());
+  const std::string stale = "RW.SG2." + std::to_string(gone) + ".0.TMP";
+  const std::string running = "RW.SG2." + std::to_string(getpid()) + ".0.TMP";
+  const std::string other = "RW.SG2." + std::to_string(gone) + ".0.TMP.KEEP";
+  for (const std::string& n : {stale, running, other}) std::ofstream(dir.path() / n) << "x";
+  ProcessResult r = run_harness(dir.path(), "0 quit\n");
+  EXPECT_EQ(r.status, 112) << r.output;
+  EXPECT_FALSE(fs::exists(dir.path() / stale));
+  EXPECT_TRUE(fs::exists(dir.path() / running));
+  EXPECT_TRUE(fs::exists(dir.path() / other));
+}
+
+// Under a file-size limit every write of the configuration fails the way a
+// full disk fails it: the game says so, keeps the old file, leaves no
+// temporary file and runs on until it is closed.
+TEST(Startup, AFileSizeLimitFailsTheWriteAndTheGameRunsOn) {
+  TempDir dir;
+  copy_data_set(dir.path());
+  ASSERT_EQ(run_harness(dir.path(), "0 quit\n").status, 112) << "a configuration from an earlier run";
+  const std::vector<uint8_t> old = read_file(dir.path() / "RW.CFG");
+  ASSERT_EQ(old.size(), 2942u);
+  ProcessControl control;
+  control.before_exec = [] {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 1000;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, SIG_DFL);  // as a shell starts a program
+  };
+  control.terminate_after = "\nLoading music & effects, please wait...\n";
+  ProcessResult r = run_process(VRUMM_GAME_EXE, {}, dir.path(), kDummyDrivers, 120, control);
+  EXPECT_EQ(r.status, 112) << "not ended by a signal (128 + " << SIGXFSZ << ")\n" << r.output;
+  const std::string failed = "[Vrumm] Could not write RW.CFG: writing failed (File too large); the old file is unchanged\n";
+  int failures = 0;
+  for (size_t at = r.output.find(failed); at != std::string::npos; at = r.output.find(failed, at + 1)) ++failures;
+  EXPECT_EQ(failures, 2) << "the start-up's save and the exit handler's\n" << r.output;
+  EXPECT_NE(r.output.find("RUINWAY Exit: CTRL+ALT+DEL pressed.\n"), std::string::npos) << r.output;
+  EXPECT_EQ(read_file(dir.path() / "RW.CFG"), old);
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    EXPECT_EQ(e.path().filename().string().find(".TMP"), std::string::npos) << e.path();
 }
 
 }  // namespace

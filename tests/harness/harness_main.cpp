@@ -29,12 +29,12 @@
 // "board-N.pcx" once all its blocks have arrived; after "<tick> boards <key>"
 // the harness presses that key on every board that has stood for half a second.
 //
-// With --real-clock the game runs on its real clock instead, for measuring:
-// "<tick> measure" starts counting the process's CPU time and the real time
-// between ticks (taken by a per-tick callback, at the instant the timer
-// recognises each tick), "<tick> report" prints them as one "harness:
-// measured" line. Screens that install a per-tick callback of their own are
-// not measured this way.
+// With --real-clock the game, or the race of --race, runs on its real clock
+// instead, for measuring: "<tick> measure" starts counting the process's CPU
+// time and the real time between ticks (taken by a per-tick callback, at the
+// instant the timer recognises each tick; a callback of the game's own, such
+// as the race's control sampler, runs on after it), "<tick> report" prints
+// them as one "harness: measured" line.
 #include <SDL.h>
 #include <sys/resource.h>
 
@@ -112,6 +112,9 @@ struct Measurement {
   std::vector<double> intervals_ms;  // between ticks one period apart
   int jumps = 0;                     // polls that found more than one period passed
 } g_measure;
+bool g_measuring = false;
+// The game's own per-tick callback while a measurement runs in its place.
+void (*g_displaced)() = nullptr;
 
 double process_cpu_s() {
   rusage u{};
@@ -135,6 +138,17 @@ void measure_tick() {
   g_measure.ticked = true;
   g_measure.last_counter = counter;
   g_measure.last_tick = now;
+  if (g_displaced) g_displaced();
+}
+
+// Keeps the measurement's callback in force: one that the game installs
+// meanwhile (a race's sampler) is run from it; one it clears is gone.
+void keep_measuring() {
+  if (!g_measuring) return;
+  void (*current)() = timer_callback();
+  if (current == measure_tick) return;
+  g_displaced = current;
+  timer_set_callback(measure_tick);
 }
 
 void measure_report() {
@@ -155,7 +169,13 @@ void measure_report() {
       wall_s, wall_s > 0 ? 100 * cpu_s / wall_s : 0.0, iv.size(), period, iv.empty() ? 0.0 : sum / iv.size(),
       iv.empty() ? 0.0 : 100.0 * within / iv.size(), worst, g_measure.jumps);
   std::fflush(stdout);
-  timer_clear_callback();
+  g_measuring = false;
+  if (timer_callback() != measure_tick) return;
+  if (g_displaced)
+    timer_set_callback(g_displaced);
+  else
+    timer_clear_callback();
+  g_displaced = nullptr;
 }
 
 void snap(const std::string& file) {
@@ -164,6 +184,7 @@ void snap(const std::string& file) {
 }
 
 void push_due_events() {
+  keep_measuring();
   int32_t now = timer_counter();
   while (g_next < g_events.size()) {
     const ScriptEvent& e = g_events[g_next];
@@ -193,7 +214,8 @@ void push_due_events() {
     }
     if (e.kind == ScriptEvent::Measure) {
       measure_start();
-      timer_set_callback(measure_tick);
+      g_measuring = true;
+      keep_measuring();
       continue;
     }
     if (e.kind == ScriptEvent::Report) {
@@ -312,9 +334,9 @@ void race_pump() {
   push_due_events();
   BoardWatch& w = g_boards;
   const bool up = Board.composed != nullptr;
-  if (up && !w.up) std::printf("harness: board %d up at tick %d\n", w.count, timer_counter());
+  if (up && !w.up) con_printf("harness: board %d up at tick %d\n", w.count, timer_counter());
   if (up && !w.standing && Board.arrived == board::kBlocks) {
-    std::printf("harness: board %d standing at tick %d\n", w.count, timer_counter());
+    con_printf("harness: board %d standing at tick %d\n", w.count, timer_counter());
     w.standing = true;
     w.stood_at = timer_counter();
   }
@@ -329,7 +351,7 @@ void race_pump() {
     w.pressed = true;
   }
   if (!up && w.up) {
-    std::printf("harness: board %d closed at tick %d\n", w.count++, timer_counter());
+    con_printf("harness: board %d closed at tick %d\n", w.count++, timer_counter());
     if (w.pressed) push_key(g_board_key, false);
     w.standing = w.pressed = w.snapped = false;
   }
@@ -342,6 +364,7 @@ int run_race(const race_rig::RaceSpec& spec) {
   options.close_boards = false;  // the script presses the keys
   options.extra_pump = race_pump;
   options.extra_after_frame = after_race_frame;
+  options.real_clock = g_real_clock;
   race_rig::start(options);
   const race_rig::RaceResult r = race_rig::run(spec, options);
   std::printf("%s\nharness: race returned at tick %d\n", r.line(spec.name).c_str(), timer_counter());
@@ -366,13 +389,14 @@ int main(int argc, char** argv) {
     argc -= 2, argv += 2;
   }
   if (argc > 1 && !load_script(argv[1])) return 2;
+  // Awaits read the console, in a race of its own too.
+  console_set_sink(console_sink);
   if (race_mode) return run_race(race);
   static VirtualClock clock(1000, 1);
   if (!real_clock) {
     clock_set_source(&clock);
     setenv("SDL_RENDER_SCALE_QUALITY", "0", 1);
   }
-  console_set_sink(console_sink);
   race_drivers_install();
   sys_set_pump_hook(game_pump);
   char* args[] = {argv[0], nullptr};

@@ -201,7 +201,9 @@ void start(const Options& options) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   static VirtualClock clock(kClockStart, 1);
   g_clock = &clock;
-  if (options.pace > 0) {
+  if (options.real_clock) {
+    clock_set_source(nullptr);
+  } else if (options.pace > 0) {
     static PacedClock paced(options.pace);
     clock_set_source(&paced);
   } else {
@@ -209,11 +211,11 @@ void start(const Options& options) {
   }
   // Nearest-pixel scaling into a window of the race screen's own size: the
   // picture is the same, and presenting it costs far less.
-  setenv("SDL_RENDER_SCALE_QUALITY", "0", 1);
+  if (!options.real_clock) setenv("SDL_RENDER_SCALE_QUALITY", "0", 1);
   app_register_layers();
   sys_init();
   vid_init();
-  for (Uint32 id = 1; id < 8; ++id)
+  for (Uint32 id = 1; id < 8 && !options.real_clock; ++id)
     if (SDL_Window* w = SDL_GetWindowFromID(id)) SDL_SetWindowSize(w, 320, 200);
   timer_install(70, 1);
   kbd_init_scanmap();
@@ -244,6 +246,9 @@ void begin_race(const RaceSpec& spec, const Options& options) {
   raceopt_reset_for_tests();
   std::memset(KeyState, 0, sizeof KeyState);
   clib_srand(spec.seed);
+  // On a clock that really passes, the menus' tick goes on into the race as
+  // in the game: the reset timer has none, which only a virtual clock skips through.
+  if (options.real_clock) timer_set_rate(70, 1);
   static const RaceHooks hooks = {after_step, after_frame, before_teardown};
   race_set_hooks(&hooks);
 }

@@ -57,6 +57,9 @@ struct Options {
   // 0: the virtual clock. n: a clock running n times faster than real time,
   // for races between processes, which cannot share a virtual clock.
   int pace = 0;
+  // The real clock instead (pace is then ignored), in a window of the game's
+  // own size: for measuring what a race costs.
+  bool real_clock = false;
   std::vector<int> pcx_frames;       // frame numbers (1-based) to write
   std::string pcx_prefix = "race";   // files "<prefix>-<frame>.pcx" in the working directory
   bool close_boards = true;          // Enter is held while a board is up

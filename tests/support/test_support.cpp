@@ -101,7 +101,7 @@ void copy_data_set(const fs::path& dir) {
 }
 
 ProcessResult run_process(const std::string& exe, const std::vector<std::string>& args, const fs::path& cwd,
-                          const std::vector<std::string>& env, int timeout_s) {
+                          const std::vector<std::string>& env, int timeout_s, const ProcessControl& control) {
   int pipefd[2];
   if (pipe(pipefd) != 0) throw std::runtime_error("pipe");
   pid_t pid = fork();
@@ -113,6 +113,7 @@ ProcessResult run_process(const std::string& exe, const std::vector<std::string>
     close(pipefd[1]);
     if (chdir(cwd.c_str()) != 0) _exit(126);
     for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
+    if (control.before_exec) control.before_exec();
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(exe.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -125,12 +126,17 @@ ProcessResult run_process(const std::string& exe, const std::vector<std::string>
   ProcessResult result{-1, {}};
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
   int status = 0;
-  bool done = false;
+  bool done = false, asked_to_end = false;
   char buf[4096];
   while (true) {
     ssize_t n;
     while ((n = read(pipefd[0], buf, sizeof buf)) > 0) result.output.append(buf, static_cast<size_t>(n));
     if (done) break;
+    if (!asked_to_end && !control.terminate_after.empty() &&
+        result.output.find(control.terminate_after) != std::string::npos) {
+      kill(pid, SIGTERM);
+      asked_to_end = true;
+    }
     pid_t w = waitpid(pid, &status, WNOHANG);
     if (w == pid) {
       done = true;  // drain what is left in the pipe once more

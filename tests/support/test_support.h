@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,11 +90,20 @@ extern const std::vector<std::string> kDummyDrivers;
 // dir/script.txt); see tests/harness for the script's lines.
 ProcessResult run_harness(const std::filesystem::path& dir, const std::string& script, int timeout_s = 60);
 
+// What a test does to a child process besides its environment: a step in the
+// child just before the executable starts (limits, signal dispositions), and
+// a text of its output after which it is asked to end with SIGTERM, the way a
+// desktop closes a program.
+struct ProcessControl {
+  std::function<void()> before_exec;
+  std::string terminate_after;
+};
+
 // Runs an executable in `cwd` with extra environment entries ("NAME=value"),
 // killing it after `timeout_s` seconds.
 ProcessResult run_process(const std::string& exe, const std::vector<std::string>& args,
                           const std::filesystem::path& cwd, const std::vector<std::string>& env = {},
-                          int timeout_s = 60);
+                          int timeout_s = 60, const ProcessControl& control = {});
 
 // The full path of a tool on PATH, or empty.
 std::string tool_on_path(const std::string& tool);

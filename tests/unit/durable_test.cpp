@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -99,6 +104,71 @@ TEST_F(DurableWriteTest, FailuresKeepTheOldFile) {
     EXPECT_NE(trap.output().find("Could not write " + t.string() + ": " + c.step + " failed"), std::string::npos)
         << trap.output();
   }
+}
+
+// A writer killed between creating its temporary file and renaming it (here
+// by the file-size signal, the way an unguarded process dies on a full quota)
+// leaves that file; returns the dead writer's pid.
+pid_t kill_a_writer_midway(const fs::path& target) {
+  pid_t child = fork();
+  if (child == 0) {
+    rlimit no_core{0, 0}, small{100, 100};
+    setrlimit(RLIMIT_CORE, &no_core);
+    setrlimit(RLIMIT_FSIZE, &small);
+    signal(SIGXFSZ, SIG_DFL);
+    const std::string text(5000, 'x');
+    durable_write_file(target.c_str(), text.data(), text.size());
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "status " << status;
+  return child;
+}
+
+TEST_F(DurableWriteTest, TheSweepRemovesOnlyWhatDeadWritersLeft) {
+  put_file(target, "old");
+  const pid_t dead = kill_a_writer_midway(target);
+  const std::string d = std::to_string(dead);
+  const std::vector<std::string> left = names_in(dir.path());
+  ASSERT_EQ(left.size(), 2u) << "the killed write left its temporary file";
+  ASSERT_EQ(left[1].rfind("SLOT.DAT." + d + ".", 0), 0u) << left[1];
+
+  const std::vector<std::string> stale = {"RW.CFG." + d + ".0.TMP", "RW.SG3." + d + ".17.TMP",
+                                          "S.PCX." + d + ".4294967295.TMP"};
+  const std::vector<std::string> kept = {
+      "RW.CFG." + std::to_string(getpid()) + ".0.TMP",  // a running writer: this process
+      "RW.CFG.1.0.TMP",                                 // and the first process
+      "RW.CFG." + d + ".0.tmp", "RW.CFG." + d + ".TMP", "RW.CFG." + d + ".0.TMP.OLD", "RW.CFG." + d + "..TMP",
+      "RW.CFG.0" + d + ".0.TMP", "RW.CFG." + d + ".00.TMP", "RW.CFG." + d + ".x1.TMP", "RW.CFG.-" + d + ".0.TMP",
+      "RW.CFG" + d + ".0.TMP", "." + d + ".0.TMP", d + ".0.TMP", "RW.CFG.0.0.TMP",
+      "RW.CFG." + d + ".4294967296.TMP", "RW.CFG.99999999999.0.TMP", "RW.CFG." + d + ".0 .TMP",
+  };
+  for (const std::string& n : stale) put_file(dir.path() / n, "stale");
+  for (const std::string& n : kept) put_file(dir.path() / n, "kept");
+  // Links and directories with a dead writer's name are not the writer's;
+  // neither is anything below the swept directory.
+  TempDir outside;
+  put_file(outside.path() / "victim", "precious");
+  fs::create_symlink(outside.path() / "victim", dir.path() / ("RW.SG0." + d + ".1.TMP"));
+  fs::create_symlink(outside.path(), dir.path() / ("RW.SG1." + d + ".1.TMP"));
+  fs::create_symlink(outside.path() / "missing", dir.path() / ("RW.SG2." + d + ".1.TMP"));
+  fs::create_directories(dir.path() / ("RW.SG4." + d + ".1.TMP") / "inside");
+  fs::create_directories(dir.path() / "sub");
+  put_file(dir.path() / "sub" / ("RW.CFG." + d + ".0.TMP"), "below");
+
+  EXPECT_EQ(durable_sweep_stale(dir.path().c_str()), 4);
+  std::vector<std::string> expect = kept;
+  for (const char* n : {"SLOT.DAT", "RW.SG0.", "RW.SG1.", "RW.SG2.", "RW.SG4.", "sub"})
+    expect.push_back(n[std::strlen(n) - 1] == '.' ? n + d + ".1.TMP" : std::string(n));
+  std::sort(expect.begin(), expect.end());
+  EXPECT_EQ(names_in(dir.path()), expect);
+  EXPECT_EQ(read_file(target), Bytes({'o', 'l', 'd'}));
+  EXPECT_EQ(read_file(outside.path() / "victim"), Bytes({'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'}));
+  EXPECT_TRUE(fs::exists(dir.path() / "sub" / ("RW.CFG." + d + ".0.TMP")));
+  EXPECT_TRUE(fs::exists(dir.path() / ("RW.SG4." + d + ".1.TMP") / "inside"));
+  EXPECT_EQ(durable_sweep_stale((dir.path() / "missing").c_str()), 0);
+  EXPECT_EQ(trap.output(), "");
 }
 
 }  // namespace

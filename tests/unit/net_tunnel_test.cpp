@@ -200,8 +200,16 @@ TEST_F(TunnelThreads, AFailedSendDisconnectsAndStopsTheReceiver) {
   Ecb again(0x5000, 4);
   EXPECT_EQ(send(a_, again), 0xFF);
   EXPECT_EQ(again.ecb.completion, kEcbRefused);
-  // The server answers the new registration once it has worked through B's burst.
-  ASSERT_TRUE(connect(a_, server_.port())) << "a later check registers again";
+  // A later check registers again. While the server works through B's burst
+  // its socket may have had no room for the registration, which then goes
+  // unanswered: that attempt runs out and the next one registers.
+  bool registered = false;
+  for (int attempt = 0; attempt < 30 && !registered; ++attempt) {
+    Use u(a_);
+    a_.tunnel.register_timeout_ms = 2000;
+    registered = IPX_InstallationCheck() == 255;
+  }
+  ASSERT_TRUE(registered) << "a later check registers again";
   EXPECT_NE(a_.tunnel.thread, nullptr);
 }
 
@@ -269,9 +277,7 @@ TEST(TunnelThreadsClient, TakesOnlyWellFormedDatagramsFromItsServer) {
   // A ping is answered with the reply's own form and delivered nowhere.
   const uint8_t pinger[6] = {9, 8, 7, 6, 5, 4};
   fake.send(client_port, net_rig::packet(2, net_rig::kAll, pinger, {}, 2));
-  std::vector<uint8_t> pong;
-  do pong = fake.receive();  // registrations sent again while the answer was on its way are passed over
-  while (pong == registration);
+  std::vector<uint8_t> pong = fake.receive();
   ASSERT_EQ(pong.size(), 30u);
   EXPECT_EQ(pong[0], 0x0F);
   EXPECT_EQ(pong[1], 0xFF);
@@ -299,9 +305,11 @@ TEST(TunnelThreadsClient, TakesOnlyWellFormedDatagramsFromItsServer) {
   EXPECT_FALSE(log.has("RX Packet loss")) << "dropped datagrams never reach the listeners";
 }
 
-// A registration that a busy server never saw goes out again; answers to it
-// that come after the client has registered are nobody's data.
-TEST(TunnelThreadsClient, ARegistrationGoesOutAgainUntilAnsweredAndLateAnswersAreDropped) {
+// Some servers give every registration a slot of their own: a registration
+// sent again while a slow answer is on its way makes the node count twice
+// there. A slow answer is awaited, the registration goes out once, and the
+// answer coming again afterwards (doubled on its way) is nobody's data.
+TEST(TunnelThreadsClient, ASlowAnswerIsAwaitedForOneRegistration) {
   net_rig::Log log;
   Udp fake;
   NetNode node;
@@ -311,10 +319,9 @@ TEST(TunnelThreadsClient, ARegistrationGoesOutAgainUntilAnsweredAndLateAnswersAr
   std::vector<uint8_t> answer(30);
   w::write_control(answer.data(), reply);
   std::thread server([&] {
-    std::vector<uint8_t> first = fake.receive(10000, &client_port);  // lost
-    std::vector<uint8_t> again = fake.receive(10000, &client_port);
+    std::vector<uint8_t> first = fake.receive(10000, &client_port);
     ASSERT_EQ(first.size(), 30u);
-    EXPECT_EQ(again, first);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
     fake.send(client_port, answer);
   });
   Use u(node);
@@ -323,19 +330,22 @@ TEST(TunnelThreadsClient, ARegistrationGoesOutAgainUntilAnsweredAndLateAnswersAr
   ASSERT_EQ(IPX_InstallationCheck(), 255);
   server.join();
   EXPECT_EQ(node.tunnel.local.node[5], 0x42);
+  // Whatever the client sent while it waited is already on the server's socket.
+  int more = 0;
+  while (!fake.receive(0).empty()) ++more;
+  EXPECT_EQ(more, 0) << "registrations sent after the first";
 
   uint16_t be = swap16(2);
   IPX_OpenSocket(be);
   Ecb on_two(2, 64);
   IPX_ListenForPacket(&on_two.ecb);
-  fake.send(client_port, answer);  // late
+  fake.send(client_port, answer);  // again
   const uint8_t pinger[6] = {9, 8, 7, 6, 5, 4};
   fake.send(client_port, net_rig::packet(2, net_rig::kAll, pinger, {}, 2));
-  std::vector<uint8_t> pong;
-  do pong = fake.receive();  // the registrations sent while the answer was on its way are passed over
-  while (pong.size() == 30 && pong[0] == 0xFF);
+  std::vector<uint8_t> pong = fake.receive();
   ASSERT_EQ(pong.size(), 30u);
-  EXPECT_EQ(pong[0], 0x0F) << "the ping after the late answer was answered";
+  EXPECT_EQ(pong[0], 0x0F) << "the ping after the doubled answer was answered";
+  EXPECT_EQ(node.tunnel.local.node[5], 0x42);
   EXPECT_EQ(on_two.in_use(), kEcbListening);
   EXPECT_FALSE(log.has("RX Packet loss"));
 }
@@ -359,7 +369,33 @@ TEST(TunnelThreadsClient, RegistrationTimesOutAfterASecondAndClosesTheSocket) {
   EXPECT_TRUE(log.has("IPX Tunneling Client failed to connect to server at 127.0.0.1.\n"));
   EXPECT_EQ(node.tunnel.socket, nullptr);
   EXPECT_EQ(node.tunnel.thread, nullptr);
-  EXPECT_EQ(silent.receive().size(), 30u) << "the registration went out";
+  uint16_t first_port = 0;
+  EXPECT_EQ(silent.receive(10000, &first_port).size(), 30u) << "the registration went out";
+  EXPECT_TRUE(silent.receive(0).empty()) << "and only once in the whole second";
+
+  // The next attempt registers from a socket of its own: an answer to the
+  // first registration, however late, never reaches it.
+  std::thread server([&] {
+    uint16_t port = 0;
+    std::vector<uint8_t> reg = silent.receive(10000, &port);
+    EXPECT_EQ(reg.size(), 30u);
+    EXPECT_NE(port, first_port);
+    w::ControlPacket reply;
+    reply.dest_node[5] = 0x01;
+    std::vector<uint8_t> answer(30);
+    w::write_control(answer.data(), reply);
+    silent.send(first_port, answer);
+    reply.dest_node[5] = 0x02;
+    w::write_control(answer.data(), reply);
+    silent.send(port, answer);
+  });
+  {
+    Use u(node);
+    net_rig::be_patient(node);
+    EXPECT_EQ(IPX_InstallationCheck(), 255);
+  }
+  server.join();
+  EXPECT_EQ(node.tunnel.local.node[5], 0x02);
 }
 
 }  // namespace
