@@ -43,19 +43,27 @@ for dir in */; do
   fi
 done
 
-while IFS=: read -r file line text; do
-  from=${file%%/*}
-  target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"/]+)\/.*/\1/' <<<"$text")
-  [ "$target" = "$text" ] && continue  # no folder in the path
-  [ -n "${rank[$target]:-}" ] || continue  # a generated or system header
-  [ "$from" = "$target" ] && continue
-  if [ "${rank[$from]}" = outside ]; then continue; fi
-  if [ "${rank[$target]}" = outside ] || [ "${rank[$target]}" -ge "${rank[$from]}" ]; then
-    echo "$file:$line: $from/ includes $target/, which is not below it: $text"
-    status=1
-  fi
-done < <(grep -rn --include='*.cpp' --include='*.h' -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' \
-           $(for l in "${layers[@]}"; do echo $l; done) $outside 2>/dev/null || true)
+ranks=""
+for folder in "${!rank[@]}"; do ranks+="$folder=${rank[$folder]} "; done
+
+# "FILE:LINE:#include ..." for every quoted include, judged in one pass.
+if ! grep -rn --include='*.cpp' --include='*.h' -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"/]+/' \
+    $(for l in "${layers[@]}"; do echo $l; done) $outside 2>/dev/null |
+  awk -v ranks="$ranks" '
+    BEGIN { n = split(ranks, r, " "); for (i = 1; i <= n; i++) { split(r[i], kv, "="); rank[kv[1]] = kv[2] } }
+    {
+      split($0, part, ":"); file = part[1]; line = part[2]
+      text = substr($0, length(file) + length(line) + 3)
+      from = file; sub(/\/.*/, "", from)
+      target = text; sub(/^[^"]*"/, "", target); sub(/\/.*/, "", target)
+      if (!(target in rank) || from == target || rank[from] == "outside") next
+      if (rank[target] == "outside" || rank[target] >= rank[from]) {
+        print file ":" line ": " from "/ includes " target "/, which is not below it: " text; bad = 1
+      }
+    }
+    END { exit bad }'; then
+  status=1
+fi
 
 if [ $status -eq 0 ]; then echo "layers: no include runs up the order"; fi
 
@@ -68,18 +76,19 @@ if [ -n "${1:-}" ]; then
     echo "$objdir: no objects of the game library (build first)"
     exit 1
   fi
-  ranks=""
-  for folder in "${!rank[@]}"; do ranks+="$folder=${rank[$folder]} "; done
   tmp=$(mktemp -d)
   trap 'rm -rf "$tmp"' EXIT
+  objects=()
   while read -r object; do
-    rel=${object#"$objdir"/}
-    source=${rel%.o}
-    [ -f "$source" ] || continue  # left over from a source that is gone
-    folder=${source%%/*}
-    nm -P --defined-only -g "$object" | awk -v f="$folder" '$2 ~ /^[TDBR]$/ {print $1, f}' >>"$tmp/defined"
-    nm -P -u "$object" | awk -v f="$source" '{print $1, f}' >>"$tmp/needed"
+    source=${object#"$objdir"/}
+    source=${source%.o}
+    [ -f "$source" ] && objects+=("$object")  # else left over from a source that is gone
   done < <(find "$objdir" -name '*.o' | sort)
+  # "OBJECT: SYMBOL TYPE ..." for every object, in one run of nm each way.
+  nm -A -P --defined-only -g "${objects[@]}" |
+    awk -v dir="$objdir/" '$3 ~ /^[TDBR]$/ { f = $1; sub(dir, "", f); sub(/\/.*/, "", f); print $2, f }' >"$tmp/defined"
+  nm -A -P -u "${objects[@]}" |
+    awk -v dir="$objdir/" '{ f = $1; sub(dir, "", f); sub(/\.o:$/, "", f); print $2, f }' >"$tmp/needed"
   if ! awk -v ranks="$ranks" '
       BEGIN { n = split(ranks, r, " "); for (i = 1; i <= n; i++) { split(r[i], kv, "="); rank[kv[1]] = kv[2] } }
       FNR == NR { where[$1] = $2; next }
