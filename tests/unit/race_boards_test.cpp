@@ -152,9 +152,7 @@ TEST_F(Boards, FallVelocitiesThrowTheMiddleOfTheBoxHighestByAQuarterOfItsWave) {
 
 TEST_F(Boards, TheFlyInSoundStopsAndAnAutoBoardClosesOnceAllButOneBlockHaveArrived) {
   sound_rig::Rig rig;
-  const s3m_format::Module music = sound_rig::basic_module(8, 1, 2);
-  const xm_format::Module bank = sound_rig::basic_bank(24);
-  rig.load(&music, &bank, 14);
+  rig.load_basic(24, 14);
   const int channel = snd_play_effect(5, 1, 0, 0x10000, 0x10000, 0x8000);
   ASSERT_GT(channel, 0);
   snd_effect_stop(5);

@@ -13,7 +13,7 @@ class Horns : public race_rig::RaceWorldTest {
   void SetUp() override {
     RaceWorldTest::SetUp();
     make_world(2000, 2000, 4);
-    rig_.load(&music_, &bank_, 14);
+    rig_.load_basic(40, 14);
     for (int i = 0; i < 4; ++i) {
       // Probe each horn slot for its mixer channel.
       channel_[i] = snd_play_effect(11 + i, 1, 0, 0x10000, 0x10000, 0x8000);
@@ -42,8 +42,6 @@ class Horns : public race_rig::RaceWorldTest {
   }
 
   sound_rig::Rig rig_;
-  s3m_format::Module music_ = sound_rig::basic_module(8, 1, 2);
-  xm_format::Module bank_ = sound_rig::basic_bank(40);
   int channel_[4] = {};
 };
 

@@ -298,9 +298,7 @@ TEST_F(Hud, DamageFiguresAndPicturesStayInsideTheirSheets) {
 
 TEST_F(Hud, EachWarningSoundsOncePerRaceBelowTwentyAndBelowTenPercent) {
   sound_rig::Rig rig;
-  s3m_format::Module music = sound_rig::basic_module(8, 1, 2);
-  xm_format::Module bank = sound_rig::basic_bank(32);
-  rig.load(&music, &bank, 5);
+  rig.load_basic(32, 5);
   hud_init();
   std::strcpy(RaceEntries[0].name, "BUZZ KRANK");
   const int channel = snd_play_effect(2, 2, 0, 0x10000, 0x10000, 0x8000);

@@ -267,9 +267,7 @@ TEST_F(RaceLoopTest, EndCounterRisesForTheLocalPlayerOutAloneOrAllButOneCarOutAn
 
 TEST_F(RaceLoopTest, TheLapCountdownPlaysTheRecordCueWhenItRunsOut) {
   sound_rig::Rig rig;
-  const s3m_format::Module music = sound_rig::basic_module(8, 1, 2);
-  const xm_format::Module bank = sound_rig::basic_bank(32);
-  rig.load(&music, &bank, 14);
+  rig.load_basic(32, 14);
   const int channel = snd_play_effect(2, 1, 0, 0x10000, 0x10000, 0x8000);
   ASSERT_GT(channel, 0);
   EffectSlotSample[channel] = kNoEffectSample;

@@ -153,7 +153,7 @@ class LapSounds : public RaceProgress {
  protected:
   void SetUp() override {
     RaceProgress::SetUp();
-    rig_.load(&music_, &bank_, 14);
+    rig_.load_basic(32, 14);
     channel_ = snd_play_effect(2, 1, 0, 0x10000, 0x10000, 0x8000);
     ASSERT_GT(channel_, 0);
     Race.state.local_car = 0;
@@ -165,8 +165,6 @@ class LapSounds : public RaceProgress {
     return EffectSlotSample[channel_];
   }
   sound_rig::Rig rig_;
-  s3m_format::Module music_ = sound_rig::basic_module(8, 1, 2);
-  xm_format::Module bank_ = sound_rig::basic_bank(32);
   int channel_ = 0;
 };
 

@@ -85,6 +85,13 @@ struct Rig {
     }
     snd_load_images("TEST-MUS.CMF", m, ms, "TEST-EFE.CMF", e, es, effect_channels);
   }
+  // The race's sound set-up in small: an 8-channel music module and an effect
+  // bank of `instruments` samples, loaded with `effect_channels` effect channels.
+  void load_basic(int instruments, int effect_channels) {
+    const s3m_format::Module music = basic_module(8, 1, 2);
+    const xm_format::Module bank = basic_bank(instruments);
+    load(&music, &bank, effect_channels);
+  }
   std::vector<int16_t> render(int frames) {
     std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
     mix_render(out.data(), frames);
