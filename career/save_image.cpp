@@ -44,10 +44,10 @@ bool in_range(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 // A record that the shop, the race and the standings can use as it stands.
 bool record_valid(const DriverRecord& r) {
   if (!std::memchr(r.name, 0, sizeof r.name)) return false;
-  const CarSpec* spec = car_spec(r.car_model);
-  if (!spec) return false;
-  if (!in_range(r.engine_level, 0, spec->engine_levels) || !in_range(r.tyre_level, 0, spec->tyre_levels) ||
-      !in_range(r.armour_level, 0, spec->armour_levels))
+  const CarSpec* model = car_spec(r.car_model);
+  if (!model) return false;
+  if (!in_range(r.engine_level, 0, model->engine_levels) || !in_range(r.tyre_level, 0, model->tyre_levels) ||
+      !in_range(r.armour_level, 0, model->armour_levels))
     return false;
   if (!in_range(r.face, 0, kFaces - 1) || !in_range(r.colour, 0, 255) || !in_range(r.damage, 0, 100)) return false;
   bool no_loan = r.loan_tier == -1 && r.loan_races == -1;

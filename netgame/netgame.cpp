@@ -90,10 +90,10 @@ void netgame_check_record(DriverRecord& row) {
   row.face = std::clamp(row.face, 0, kFaces - 1);
   row.colour = std::clamp(row.colour, 0, 255);
   row.car_model = std::clamp(row.car_model, 0, kCarModelCount - 1);
-  const CarSpec& spec = *car_spec(row.car_model);
-  row.engine_level = std::clamp(row.engine_level, 0, spec.engine_levels);
-  row.tyre_level = std::clamp(row.tyre_level, 0, spec.tyre_levels);
-  row.armour_level = std::clamp(row.armour_level, 0, spec.armour_levels);
+  const CarSpec& model = *car_spec(row.car_model);
+  row.engine_level = std::clamp(row.engine_level, 0, model.engine_levels);
+  row.tyre_level = std::clamp(row.tyre_level, 0, model.tyre_levels);
+  row.armour_level = std::clamp(row.armour_level, 0, model.armour_levels);
   row.damage = std::clamp(row.damage, 0, 100);
   row.loan_tier = std::clamp(row.loan_tier, -1, 4);
   row.loan_races = std::clamp(row.loan_races, -1, 4);

@@ -198,10 +198,10 @@ void race_check_entries() {
     // Only the single-player final opponent drives the special car; anywhere
     // else it is the fastest dealer model, so every table has a row for it.
     if (e.model == kFinalOpponentModel && (i != 0 || race_is_networked())) e.model = kCarModelsRaced - 1;
-    const CarSpec& spec = CarCatalogue[race_table_model(e.model)];
-    e.engine_level = clamp(e.engine_level, 0, spec.engine_levels);
-    e.tyre_level = clamp(e.tyre_level, 0, spec.tyre_levels);
-    e.armour_level = clamp(e.armour_level, 0, spec.armour_levels);
+    const CarSpec& model = CarCatalogue[race_table_model(e.model)];
+    e.engine_level = clamp(e.engine_level, 0, model.engine_levels);
+    e.tyre_level = clamp(e.tyre_level, 0, model.tyre_levels);
+    e.armour_level = clamp(e.armour_level, 0, model.armour_levels);
     e.rocket_fuel = flag(e.rocket_fuel);
     e.spikes = flag(e.spikes);
     e.weapons = flag(e.weapons);
