@@ -99,7 +99,7 @@ int program_main(int, char**) {
   ExitHandlerSlot = on_ctrl_alt_del;
   kbd_init_scanmap();
   game_main();
-  if (MpConnected) net_shutdown();
+  exit_close_network();
   snd_close();
   vid_shutdown();
   sys_shutdown();
@@ -192,7 +192,7 @@ void game_exit_ctrl_alt_del() {
   cfg_save();
   free_menu_sets();
   snd_unload();
-  if (MpConnected) net_shutdown();
+  exit_close_network();
   sys_shutdown();
   vid_mode_off();
   con_printf("RUINWAY Exit: CTRL+ALT+DEL pressed.\n");

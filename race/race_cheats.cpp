@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "core/console.h"
+#include "core/exit.h"
 #include "core/heap.h"
 #include "core/keyboard.h"
 #include "core/video.h"
-#include "net/transport.h"
 #include "race/race_world.h"
 
 // Letters only, none of them a race key or a default driving key, so that a
@@ -56,7 +56,7 @@ void race_check_cheats() {
 
 void race_ctrl_alt_del_exit() {
   // The network's buffers live in the tracked heap: it closes first.
-  if (MpConnected) net_shutdown();
+  exit_close_network();
   sys_shutdown();
   vid_mode_off();
   con_printf("RUINWAY Exit: CTRL+ALT+DEL pressed!\n");
