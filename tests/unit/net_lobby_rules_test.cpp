@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "netgame/lobby_rules.h"
@@ -253,6 +254,43 @@ TEST(JoinBrowser, ListeningFirstThenOnlyChangesOfState) {
   EXPECT_TRUE(browser_take_in_use(b, 0, 0));
   EXPECT_FALSE(browser_take_announce(b, state_of(0, kGameClosed)));
   EXPECT_FALSE(browser_can_join(b, 4));
+}
+
+// Every frame on a row in each of the three states: a frame that names the
+// state the row is already in changes nothing; every other one moves it.
+TEST(JoinBrowser, BrowsingFollowsEveryChangeOfState) {
+  using S = RowState;
+  const S starts[3] = {S::None, S::Open, S::InProgress};
+  struct Frame {
+    const char* what;
+    bool (*take)(NetGameBrowser&);
+    S after;
+  } frames[] = {
+      {"close announced", [](NetGameBrowser& b) { return browser_take_announce(b, state_of(1, kGameClosed)); }, S::None},
+      {"open announced",
+       [](NetGameBrowser& b) { return browser_take_announce(b, open_game(1, "Cy", "700", {2}, 0)); }, S::Open},
+      {"start announced", [](NetGameBrowser& b) { return browser_take_announce(b, state_of(1, kGameStarted, 2)); },
+       S::InProgress},
+      {"in use", [](NetGameBrowser& b) { return browser_take_in_use(b, 1, 1); }, S::InProgress},
+      {"no longer in use", [](NetGameBrowser& b) { return browser_take_in_use(b, 1, 0); }, S::None},
+  };
+  for (const Frame& f : frames) {
+    for (S start : starts) {
+      SCOPED_TRACE(std::string(f.what) + " on a row in state " + std::to_string(static_cast<int>(start)));
+      NetGameBrowser b;
+      browser_clear(b);
+      if (start != S::None) browser_scan_announce(b, open_game(1, "Ace", "500", {4}, 1));
+      if (start == S::InProgress) browser_scan_announce(b, state_of(1, kGameStarted, 3));
+      ASSERT_EQ(b.state[1], start);
+      EXPECT_EQ(f.take(b), f.after != start);
+      EXPECT_EQ(b.state[1], f.after);
+      EXPECT_EQ(browser_can_join(b, 1), f.after == S::Open);
+      if (f.after == S::None) {
+        EXPECT_STREQ(b.rows[1].host, "") << "a cleared row shows no game";
+      }
+      EXPECT_EQ(b.state[0], S::None) << "other rows stay as they were";
+    }
+  }
 }
 
 TEST(WaitingRoom, TheFirstCloseOrStartOfItsRowDecides) {
