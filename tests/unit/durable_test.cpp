@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -169,6 +170,41 @@ TEST_F(DurableWriteTest, TheSweepRemovesOnlyWhatDeadWritersLeft) {
   EXPECT_TRUE(fs::exists(dir.path() / ("RW.SG4." + d + ".1.TMP") / "inside"));
   EXPECT_EQ(durable_sweep_stale((dir.path() / "missing").c_str()), 0);
   EXPECT_EQ(trap.output(), "");
+}
+
+// A live process that the sweeping user may not signal (kill answers EPERM)
+// is alive all the same. Run from a child that drops to an unprivileged user:
+// this test process and the first process then belong to someone else.
+TEST_F(DurableWriteTest, TheSweepKeepsTheFilesOfOtherUsersLiveWriters) {
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::string live_other = "RW.CFG." + std::to_string(getpid()) + ".0.TMP";
+  const std::string first_process = "RW.SG1.1.0.TMP";
+  const std::string dead = "RW.SG2." + std::to_string(gone) + ".0.TMP";
+  for (const std::string& n : {live_other, first_process, dead}) put_file(dir.path() / n, "x");
+  constexpr uid_t kNobody = 65534;
+  const bool root = geteuid() == 0;
+  // The unprivileged user may remove files here, so only the pid check can keep them.
+  if (root) {
+    ASSERT_EQ(chown(dir.path().c_str(), kNobody, kNobody), 0);
+  }
+
+  pid_t child = fork();
+  if (child == 0) {
+    if (root && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(100);
+    _exit(durable_sweep_stale(dir.path().c_str()));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  ASSERT_NE(WEXITSTATUS(status), 100) << "could not drop to an unprivileged user";
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "only the dead writer's file goes";
+  EXPECT_FALSE(fs::exists(dir.path() / dead));
+  EXPECT_TRUE(fs::exists(dir.path() / first_process));
+  if (root) {
+    EXPECT_TRUE(fs::exists(dir.path() / live_other));
+  }
 }
 
 }  // namespace
