@@ -170,7 +170,7 @@ void game_main() {
   cfg_load();
   snd_open(sound_enabled_by_header() ? 1 : 0);
   ExitHandlerSlot = game_exit_ctrl_alt_del;
-  ++RunCount;
+  cfg_count_run();
   cfg_save();
   con_printf("\nLoading music & effects, please wait...\n");
   intro_play();

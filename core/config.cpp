@@ -1,5 +1,6 @@
 #include "core/config.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -195,6 +196,10 @@ void cfg_set_defaults() {
   std::memcpy(ControlKeys, kDefaultKeys, sizeof ControlKeys);
   std::memcpy(GamepadButtons, kDefaultGamepad, sizeof GamepadButtons);
   RunCount = 0;
+}
+
+void cfg_count_run() {
+  if (RunCount < INT32_MAX) ++RunCount;
 }
 
 void cfg_defaults() {

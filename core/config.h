@@ -63,6 +63,9 @@ extern int32_t RunCount;
 void cfg_load();
 void cfg_save();
 void cfg_defaults();
+// Counts one more start of the program. At the largest count it stays there:
+// a count of starts never drops or turns negative by starting once more.
+void cfg_count_run();
 
 // Every record at its default value, without touching the file.
 void cfg_set_defaults();

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -137,6 +138,27 @@ TEST(Startup, SoundSetupHeaderDecidesWhetherTheDeviceOpens) {
     EXPECT_EQ(r.status, 112) << r.output;
     EXPECT_EQ(r.output.find("[Vrumm.SOUND] Opening audio device.") != std::string::npos, c.opens)
         << static_cast<int>(c.header[0]) << static_cast<int>(c.header[1]) << "\n" << r.output;
+  }
+}
+
+// The start raises the run count that the configuration holds; at the largest
+// count it stays there (a sanitizer build stops on an overflow).
+TEST(Startup, TheRunCountStopsAtItsLargestValue) {
+  for (int32_t stored : {INT32_MAX - 1, INT32_MAX}) {
+    SCOPED_TRACE(stored);
+    TempDir dir;
+    copy_data_set(dir.path());
+    cfg_set_defaults();
+    RunCount = stored;
+    const uint8_t header[7] = {};
+    uint8_t image[kConfigFileBytes];
+    cfg_build_image(image, header, 0x5A);
+    std::ofstream(dir.path() / "RW.CFG", std::ios::binary).write(reinterpret_cast<const char*>(image), sizeof image);
+    ProcessResult r = run_harness(dir.path(), "0 quit\n");
+    EXPECT_EQ(r.status, 112) << r.output;
+    std::vector<uint8_t> bytes = read_file(dir.path() / "RW.CFG");
+    ASSERT_TRUE(cfg_read_image(bytes.data(), static_cast<uint32_t>(bytes.size()))) << r.output;
+    EXPECT_EQ(RunCount, INT32_MAX);
   }
 }
 

@@ -46,7 +46,7 @@ class ConfigTest : public ::testing::Test {
 
 TEST_F(ConfigTest, FirstRunWritesTheDefaults) {
   cfg_load();
-  ++RunCount;  // as start-up does before its first save
+  cfg_count_run();  // as start-up does before its first save
   cfg_save();
   Bytes im = plain_of(read_file(cfg));
   ASSERT_EQ(im.size(), 2942u);
