@@ -286,9 +286,9 @@ void cfg_save() {
   saved_header(header);
   uint8_t image[kConfigFileBytes];
   cfg_build_image(image, header, static_cast<uint8_t>(clib_rand() % 256));
-  // The name goes to disk upper-cased, like every file the game opens.
-  if (!durable_write_file(clib_upper_copy(kConfigName).c_str(), image, kConfigFileBytes))
-    con_printf("[Vrumm] Could not write rw.cfg\n");
+  // The name goes to disk upper-cased, like every file the game opens; a
+  // failure is the writer's to report.
+  durable_write_file(clib_upper_copy(kConfigName).c_str(), image, kConfigFileBytes);
 }
 
 int cfg_difficulty() { return (Difficulty >= 0 && Difficulty <= 2) ? Difficulty : 1; }

@@ -60,9 +60,13 @@ pid_t temp_owner(const std::string& name) {
 
 bool process_exists(pid_t pid) { return kill(pid, 0) == 0 || errno != ESRCH; }
 
+// Every failure leaves the target as it was; the line says whether that is
+// an old file or no file at all.
 bool report(const char* path, const char* step, int err) {
-  con_printf("[Vrumm] Could not write %s: %s failed (%s); the old file is unchanged\n", path, step,
-             std::strerror(err));
+  struct stat st;
+  bool none = lstat(path, &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+  con_printf("[Vrumm] Could not write %s: %s failed (%s); %s\n", path, step, std::strerror(err),
+             none ? "the file was not created" : "the old file is unchanged");
   return false;
 }
 

@@ -7,7 +7,8 @@
 // directory (created exclusively, never through a symbolic link), synced to
 // disk and renamed over `path`, then syncs the directory. On any failure
 // before the rename the temporary file is removed, the old file is left byte
-// for byte, a console line names the step that failed, and the result is
+// for byte (or no file made where there was none), a console line names the
+// step that failed and says which of the two is true, and the result is
 // false. A failure of the last directory sync is reported the same way,
 // although the new contents are then already in place.
 bool durable_write_file(const char* path, const void* data, size_t size);

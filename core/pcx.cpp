@@ -107,11 +107,8 @@ bool pcx_write_picture(const char* name, const uint8_t* pixels, int width, int h
   for (int i = 0; i < 256; ++i) pcx_palette_entry(palette + i * 3, i);
   put(palette, sizeof palette);
   g_out = nullptr;
-  if (!durable_write_file(clib_upper_copy(name).c_str(), out.data(), out.size())) {
-    con_printf("[Vrumm.Pcx] Could not write %s\n", name);
-    return false;
-  }
-  return true;
+  // The writer reports a failure under the name as it is on disk.
+  return durable_write_file(clib_upper_copy(name).c_str(), out.data(), out.size());
 }
 
 void pcx_save_screenshot() {

@@ -202,9 +202,13 @@ TEST(Startup, AFileSizeLimitFailsTheWriteAndTheGameRunsOn) {
   ProcessResult r = run_process(VRUMM_GAME_EXE, {}, dir.path(), kDummyDrivers, 120, control);
   EXPECT_EQ(r.status, 112) << "not ended by a signal (128 + " << SIGXFSZ << ")\n" << r.output;
   const std::string failed = "[Vrumm] Could not write RW.CFG: writing failed (File too large); the old file is unchanged\n";
-  int failures = 0;
-  for (size_t at = r.output.find(failed); at != std::string::npos; at = r.output.find(failed, at + 1)) ++failures;
-  EXPECT_EQ(failures, 2) << "the start-up's save and the exit handler's\n" << r.output;
+  auto count = [&](const std::string& text) {
+    int n = 0;
+    for (size_t at = r.output.find(text); at != std::string::npos; at = r.output.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(failed), 2) << "the start-up's save and the exit handler's\n" << r.output;
+  EXPECT_EQ(count("Could not write"), 2) << "one line for each failure\n" << r.output;
   EXPECT_NE(r.output.find("RUINWAY Exit: CTRL+ALT+DEL pressed.\n"), std::string::npos) << r.output;
   EXPECT_EQ(read_file(dir.path() / "RW.CFG"), old);
   for (const auto& e : fs::directory_iterator(dir.path()))

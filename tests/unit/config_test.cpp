@@ -223,7 +223,7 @@ TEST_F(ConfigTest, FailedSaveKeepsTheOldFile) {
     cfg_save();
   }
   EXPECT_EQ(read_file(cfg), before);
-  EXPECT_NE(trap.output().find("Could not write rw.cfg"), std::string::npos);
+  EXPECT_EQ(trap.output(), "[Vrumm] Could not write RW.CFG: writing failed (File too large); the old file is unchanged\n");
 }
 
 TEST_F(ConfigTest, FirstRunOnAFullDiskKeepsTheDefaultsInMemory) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -69,41 +70,48 @@ TEST_F(DurableWriteTest, NeverWritesThroughASymbolicLink) {
   EXPECT_TRUE(fs::is_symlink(dir.path() / "SLOT.DAT.NEW"));
 }
 
-// Every failure keeps the old file byte for byte, leaves no temporary file
-// behind and names the file and the step on the console.
+// Every failure keeps the old file byte for byte, or makes none where there
+// was none, leaves no temporary file behind and says so in one console line
+// that names the file and the step.
 TEST_F(DurableWriteTest, FailuresKeepTheOldFile) {
   const std::string old(3000, 'o'), text(5000, 'n');
+  const char* const kKept = "the old file is unchanged";
+  const char* const kNone = "the file was not created";
   struct Case {
     const char* step;
     std::function<fs::path(const fs::path& dir)> target;  // arranges the failure
-    std::function<bool(const fs::path& target)> run;
+    bool limited;                                         // under a file-size limit
+    const char* outcome;
   } cases[] = {
-      {"creating a temporary file", [](const fs::path& d) { return d / "gone" / "RW.CFG"; },
-       [&](const fs::path& t) { return write(t, text); }},
-      {"writing", [](const fs::path& d) { return d / "RW.CFG"; },
-       [&](const fs::path& t) {
-         ScopedFileSizeLimit full(4096);
-         return write(t, text);
-       }},
+      {"creating a temporary file", [](const fs::path& d) { return d / "gone" / "RW.CFG"; }, false, kNone},
+      {"writing", [](const fs::path& d) { return d / "RW.CFG"; }, true, kKept},
+      {"writing", [](const fs::path& d) { return d / "HS-PIC00.PCX"; }, true, kNone},
       {"replacing the file",
        [](const fs::path& d) {
          fs::create_directories(d / "RW.CFG.D" / "inside");
          return d / "RW.CFG.D";
        },
-       [&](const fs::path& t) { return write(t, text); }},
+       false, kKept},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.step);
+    SCOPED_TRACE(std::string(c.step) + ", " + c.outcome);
     TempDir d;
     put_file(d.path() / "RW.CFG", old);
     fs::path t = c.target(d.path());
     auto before = names_in(d.path());
     trap.clear();
-    EXPECT_FALSE(c.run(t));
+    {
+      std::optional<ScopedFileSizeLimit> full;
+      if (c.limited) full.emplace(4096);
+      EXPECT_FALSE(write(t, text));
+    }
     EXPECT_EQ(read_file(d.path() / "RW.CFG"), Bytes(old.begin(), old.end()));
     EXPECT_EQ(names_in(d.path()), before);
-    EXPECT_NE(trap.output().find("Could not write " + t.string() + ": " + c.step + " failed"), std::string::npos)
-        << trap.output();
+    const std::string out = trap.output();
+    EXPECT_EQ(out.rfind("[Vrumm] Could not write " + t.string() + ": " + c.step + " failed (", 0), 0u) << out;
+    const std::string end = std::string("); ") + c.outcome + "\n";
+    EXPECT_TRUE(out.size() > end.size() && out.compare(out.size() - end.size(), end.size(), end) == 0) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
   }
 }
 

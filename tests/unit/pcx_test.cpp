@@ -164,7 +164,17 @@ TEST_F(PcxTest, FailedWriteKeepsTheOldFileAndIsLogged) {
     EXPECT_FALSE(pcx_write_picture("full.pcx", screen.data(), 640, 480, 640));
   }
   EXPECT_EQ(read_file(dir.path() / "FULL.PCX"), (Bytes{'o', 'l', 'd'}));
-  EXPECT_NE(trap.output().find("full.pcx"), std::string::npos);
+  EXPECT_EQ(trap.output(), "[Vrumm] Could not write FULL.PCX: writing failed (File too large); the old file is unchanged\n");
+  // The first screenshot has no old file to keep.
+  trap.clear();
+  DrawTarget = screen.data();
+  {
+    ScopedFileSizeLimit full(1000);
+    pcx_save_screenshot();
+  }
+  EXPECT_FALSE(fs::exists(dir.path() / "HS-PIC00.PCX"));
+  EXPECT_EQ(trap.output(),
+            "[Vrumm] Could not write HS-PIC00.PCX: writing failed (File too large); the file was not created\n");
   // Nothing half-written stands in the way of the next shot's name.
   char name[13];
   pcx_choose_name(name);
