@@ -1,8 +1,12 @@
 #include "core/config.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/clib.h"
 #include "core/console.h"
@@ -149,6 +153,39 @@ void saved_header(uint8_t out[7]) {
   std::fclose(f);
 }
 
+// Set while the file on disk is a damaged one that no copy could be made of.
+bool g_hold_file = false;
+constexpr int kKeptCopies = 100;  // ".DAMAGED", then ".DAMAGED1" to ".DAMAGED99"
+
+// A file of any other size than a bare header or a whole image lost part of
+// the player's records; before the defaults take its place, a copy of it is
+// kept under the first free name beside it, and no earlier copy is ever
+// written over. Returns false when no copy could be kept.
+bool keep_damaged(const uint8_t* data, uint32_t size) {
+  const std::string file = clib_upper_copy(kConfigName);
+  const std::string first = file + ".DAMAGED";
+  std::string copy;
+  for (int n = 0; n < kKeptCopies && copy.empty(); ++n) {
+    std::string name = first + (n ? std::to_string(n) : "");
+    struct stat st;
+    if (lstat(name.c_str(), &st) != 0 && errno == ENOENT) copy = name;
+  }
+  std::string kept_as;  // what the line says became of the file
+  bool kept = false;
+  if (copy.empty())
+    kept_as = "could not be kept, as " + first + " to " + first + std::to_string(kKeptCopies - 1) + " exist already";
+  else if (!(kept = durable_create_file(copy.c_str(), data, size)))
+    kept_as = "could not be kept as " + copy;
+  if (kept)
+    con_printf("[Vrumm] %s is damaged (%u bytes, not %u): kept it as %s and started again from the default settings\n",
+               file.c_str(), size, kConfigFileBytes, copy.c_str());
+  else
+    con_printf("[Vrumm] %s is damaged (%u bytes, not %u) and %s; it stays as it is, and the settings of this run are "
+               "not saved\n",
+               file.c_str(), size, kConfigFileBytes, kept_as.c_str());
+  return kept;
+}
+
 }  // namespace
 
 uint8_t rotl8(uint8_t v, unsigned n) { return rol8(v, n); }
@@ -261,6 +298,7 @@ void cfg_build_image(uint8_t im[kConfigFileBytes], const uint8_t header[7], uint
 }
 
 void cfg_load() {
+  g_hold_file = false;
   uint32_t size = file_size(kConfigName);
   if (size == 0) {
     // First run: the file starts as a zero header, then the defaults fill it.
@@ -278,10 +316,17 @@ void cfg_load() {
   uint8_t data[kConfigFileBytes];
   uint32_t got = static_cast<uint32_t>(std::fread(data, 1, sizeof data, f));
   std::fclose(f);
-  if (!cfg_read_image(data, got)) cfg_save();
+  if (cfg_read_image(data, got)) return;
+  // A bare header is what a set-up program leaves; anything else this short lost records.
+  if (got != kConfigHeaderBytes && !keep_damaged(data, got)) {
+    g_hold_file = true;
+    return;
+  }
+  cfg_save();
 }
 
 void cfg_save() {
+  if (g_hold_file) return;  // a damaged file that could not be kept is never written over
   uint8_t header[7];
   saved_header(header);
   uint8_t image[kConfigFileBytes];

@@ -60,6 +60,10 @@ extern int32_t ControlKeys[kControlKeyCount];
 extern int32_t GamepadButtons[kGamepadButtonCount];
 extern int32_t RunCount;
 
+// A file of another size than a bare header or a whole image is first kept
+// beside it as "RW.CFG.DAMAGED" (or the first free of "RW.CFG.DAMAGED1" to
+// "...99") with a console line, then the defaults take its place; when no copy
+// can be kept the file stays, and cfg_save writes nothing until the next load.
 void cfg_load();
 void cfg_save();
 void cfg_defaults();

@@ -105,33 +105,60 @@ bool sync_directory(const std::string& dir) {
   return ok;
 }
 
-}  // namespace
-
-bool durable_write_file(const char* path, const void* data, size_t size) {
-  if (!path || !*path || (!data && size > 0)) return report(path ? path : "(no name)", "checking the arguments", EINVAL);
-  const std::string target(path);
-  std::string temp;
-  int fd = open_fresh_temp(target, temp);
-  if (fd < 0) return report(path, "creating a temporary file", errno);
-
+// Writes the bytes, syncs and closes the file; returns the step that failed
+// (its errno in `err`), or null.
+const char* fill_and_close(int fd, const void* data, size_t size, int& err) {
   const char* step = nullptr;
-  int err = 0;
   if (!write_all(fd, static_cast<const uint8_t*>(data), size))
     step = "writing", err = errno;
   else if (fsync(fd) != 0)
     step = "syncing the file", err = errno;
   if (close(fd) != 0 && !step) step = "closing the file", err = errno;
+  return step;
+}
+
+// The name's entry reaches the disk with its directory.
+bool sync_entry(const char* path) {
+  if (sync_directory(directory_of(path))) return true;
+  con_printf("[Vrumm] Could not write %s: syncing its directory failed (%s); the new contents may not survive a crash\n",
+             path, std::strerror(errno));
+  return false;
+}
+
+bool bad_arguments(const char* path, const void* data, size_t size) {
+  if (path && *path && (data || size == 0)) return false;
+  report(path ? path : "(no name)", "checking the arguments", EINVAL);
+  return true;
+}
+
+}  // namespace
+
+bool durable_write_file(const char* path, const void* data, size_t size) {
+  if (bad_arguments(path, data, size)) return false;
+  const std::string target(path);
+  std::string temp;
+  int fd = open_fresh_temp(target, temp);
+  if (fd < 0) return report(path, "creating a temporary file", errno);
+  int err = 0;
+  const char* step = fill_and_close(fd, data, size, err);
   if (!step && rename(temp.c_str(), target.c_str()) != 0) step = "replacing the file", err = errno;
   if (step) {
     unlink(temp.c_str());
     return report(path, step, err);
   }
-  if (!sync_directory(directory_of(target))) {
-    con_printf("[Vrumm] Could not write %s: syncing its directory failed (%s); the new contents may not survive a crash\n",
-               path, std::strerror(errno));
-    return false;
+  return sync_entry(path);
+}
+
+bool durable_create_file(const char* path, const void* data, size_t size) {
+  if (bad_arguments(path, data, size)) return false;
+  int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return report(path, "creating the file", errno);
+  int err = 0;
+  if (const char* step = fill_and_close(fd, data, size, err)) {
+    unlink(path);  // made by this call: nobody else's
+    return report(path, step, err);
   }
-  return true;
+  return sync_entry(path);
 }
 
 int durable_sweep_stale(const char* dir) {

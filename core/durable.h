@@ -13,6 +13,13 @@
 // although the new contents are then already in place.
 bool durable_write_file(const char* path, const void* data, size_t size);
 
+// Writes `size` bytes to a new file `path`: fails, without touching it, when
+// anything of that name exists (a link included). The file is synced and its
+// directory too; on a failure the part written is removed, a console line as
+// above names the step, and the result is false. For a copy kept beside a file
+// that is still whole, so a crash halfway costs only the copy.
+bool durable_create_file(const char* path, const void* data, size_t size);
+
 // Removes from `dir` the temporary files that a durable write of a process no
 // longer running left behind (killed between creating and renaming). Only
 // regular files named exactly as the writer names them, "<target>.<pid>.<n>.TMP",

@@ -162,6 +162,32 @@ TEST(Startup, TheRunCountStopsAtItsLargestValue) {
   }
 }
 
+// A configuration one byte short, as a disk fault leaves it: the start keeps
+// it beside the new one and says so; the next damaged one gets a name of its own.
+TEST(Startup, ADamagedConfigurationIsKeptBesideTheDefaults) {
+  TempDir dir;
+  copy_data_set(dir.path());
+  ASSERT_EQ(run_harness(dir.path(), "0 quit\n").status, 112) << "a configuration from an earlier run";
+  std::vector<uint8_t> cut = read_file(dir.path() / "RW.CFG");
+  cut.pop_back();
+  for (const char* kept : {"RW.CFG.DAMAGED", "RW.CFG.DAMAGED1"}) {
+    SCOPED_TRACE(kept);
+    std::ofstream(dir.path() / "RW.CFG", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(cut.size()));
+    ProcessResult r = run_harness(dir.path(), "0 quit\n");
+    EXPECT_EQ(r.status, 112) << r.output;
+    EXPECT_NE(r.output.find(std::string("\n[Vrumm] RW.CFG is damaged (2941 bytes, not 2942): kept it as ") + kept +
+                            " and started again from the default settings\n"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(read_file(dir.path() / kept), cut);
+    std::vector<uint8_t> bytes = read_file(dir.path() / "RW.CFG");
+    ASSERT_TRUE(cfg_read_image(bytes.data(), static_cast<uint32_t>(bytes.size()))) << r.output;
+    EXPECT_EQ(RunCount, 1) << "counted again from the defaults";
+  }
+  EXPECT_EQ(read_file(dir.path() / "RW.CFG.DAMAGED"), cut);
+}
+
 // A write killed before its rename leaves its temporary file; the next start
 // removes those of writers no longer running and nothing else.
 TEST(Startup, LeftoversOfKilledWritesAreSweptAtStart) {

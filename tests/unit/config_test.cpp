@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/config.h"
@@ -142,19 +145,83 @@ TEST_F(ConfigTest, SerialPortNumberSelectsBaseAndInterrupt) {
   }
 }
 
-TEST_F(ConfigTest, FilesOfOtherSizesGiveTheDefaultsWithTheirHeader) {
-  for (size_t size : {size_t{3}, size_t{8}, size_t{100}, size_t{2941}}) {
-    Bytes junk(size);
-    for (size_t i = 0; i < size; ++i) junk[i] = static_cast<uint8_t>(i * 31 + 1);
+// A file cut short (or a bare header) gives the defaults with the header bytes
+// it holds. A cut file is first kept under the next free name beside it, and
+// the console says so, naming both; earlier copies stay as they were.
+TEST_F(ConfigTest, FilesOfOtherSizesAreKeptAndGiveTheDefaultsWithTheirHeader) {
+  struct Case {
+    size_t size;
+    const char* kept;  // null: nothing kept
+  } cases[] = {{3, "RW.CFG.DAMAGED"}, {7, nullptr}, {8, "RW.CFG.DAMAGED1"}, {100, "RW.CFG.DAMAGED2"},
+               {2941, "RW.CFG.DAMAGED3"}};
+  std::vector<std::pair<fs::path, Bytes>> copies;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    Bytes junk(c.size);
+    for (size_t i = 0; i < c.size; ++i) junk[i] = static_cast<uint8_t>(i * 31 + 1);
     write_file(cfg, junk);
     Difficulty = 9;
+    trap.clear();
     cfg_load();
-    EXPECT_EQ(Difficulty, 1) << size;
-    EXPECT_EQ(ControlKeys[0], 30) << size;
-    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(SoundSetupHeader[i], i < size ? junk[i] : 0) << size << " byte " << i;
+    EXPECT_EQ(Difficulty, 1);
+    EXPECT_EQ(ControlKeys[0], 30);
+    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(SoundSetupHeader[i], i < c.size ? junk[i] : 0) << "byte " << i;
     Bytes file = read_file(cfg);
-    ASSERT_EQ(file.size(), 2942u) << size;
-    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(file[i], i < size ? junk[i] : 0) << size << " byte " << i;
+    ASSERT_EQ(file.size(), 2942u);
+    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(file[i], i < c.size ? junk[i] : 0) << "byte " << i;
+    if (!c.kept) {
+      EXPECT_EQ(trap.output(), "");
+      continue;
+    }
+    EXPECT_EQ(trap.output(), "[Vrumm] RW.CFG is damaged (" + std::to_string(c.size) + " bytes, not 2942): kept it as " +
+                                 c.kept + " and started again from the default settings\n");
+    copies.emplace_back(dir.path() / c.kept, junk);
+    for (const auto& [name, bytes] : copies) EXPECT_EQ(read_file(name), bytes) << name;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 5);
+}
+
+// When no copy can be kept (a full disk, or every name taken), the damaged
+// file is not written over, at load or by any later save.
+TEST_F(ConfigTest, ADamagedFileThatCannotBeKeptStays) {
+  const Bytes junk(100, 0x3C);
+  struct Case {
+    const char* what;
+    size_t limit;  // a file-size limit while loading, 0 for none
+    int taken;     // copies already kept
+    const char* output;
+  } cases[] = {
+      {"full disk", 50, 0,
+       "[Vrumm] Could not write RW.CFG.DAMAGED: writing failed (File too large); the file was not created\n"
+       "[Vrumm] RW.CFG is damaged (100 bytes, not 2942) and could not be kept as RW.CFG.DAMAGED; it stays as it is, "
+       "and the settings of this run are not saved\n"},
+      {"all names taken", 0, 100,
+       "[Vrumm] RW.CFG is damaged (100 bytes, not 2942) and could not be kept, as RW.CFG.DAMAGED to RW.CFG.DAMAGED99 "
+       "exist already; it stays as it is, and the settings of this run are not saved\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir d;
+    ScopedCwd in(d.path());
+    write_file(d.path() / "RW.CFG", junk);
+    for (int n = 0; n < c.taken; ++n)
+      write_file(d.path() / ("RW.CFG.DAMAGED" + (n ? std::to_string(n) : std::string())), Bytes{'k'});
+    trap.clear();
+    {
+      std::optional<ScopedFileSizeLimit> full;
+      if (c.limit) full.emplace(c.limit);
+      cfg_load();
+    }
+    EXPECT_EQ(Difficulty, 1) << "the defaults, in memory";
+    EXPECT_EQ(trap.output(), c.output);
+    cfg_save();
+    cfg_defaults();
+    EXPECT_EQ(read_file(d.path() / "RW.CFG"), junk);
+    EXPECT_EQ(std::distance(fs::directory_iterator(d.path()), fs::directory_iterator()), 1 + c.taken);
+    for (const auto& e : fs::directory_iterator(d.path())) {
+      if (e.path().filename() == "RW.CFG") continue;
+      EXPECT_EQ(read_file(e.path()), Bytes{'k'}) << e.path();
+    }
   }
 }
 

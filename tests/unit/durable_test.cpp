@@ -115,6 +115,32 @@ TEST_F(DurableWriteTest, FailuresKeepTheOldFile) {
   }
 }
 
+// A kept copy is made only under a free name: whatever has that name stays,
+// a link is not followed, and a failed write leaves no part of the copy.
+TEST_F(DurableWriteTest, CreatingNeverReplacesAnything) {
+  const fs::path copy = dir.path() / "RW.CFG.DAMAGED";
+  ASSERT_TRUE(durable_create_file(copy.c_str(), "cut", 3));
+  EXPECT_EQ(read_file(copy), Bytes({'c', 'u', 't'}));
+  EXPECT_FALSE(durable_create_file(copy.c_str(), "new", 3));
+  EXPECT_EQ(read_file(copy), Bytes({'c', 'u', 't'}));
+  EXPECT_EQ(trap.output(), "[Vrumm] Could not write " + copy.string() +
+                               ": creating the file failed (File exists); the old file is unchanged\n");
+
+  const fs::path link = dir.path() / "RW.CFG.DAMAGED1", victim = dir.path() / "victim";
+  fs::create_symlink(victim, link);
+  EXPECT_FALSE(durable_create_file(link.c_str(), "new", 3));
+  EXPECT_FALSE(fs::exists(victim));
+
+  const std::string text(5000, 'n');
+  const fs::path cut = dir.path() / "RW.CFG.DAMAGED2";
+  {
+    ScopedFileSizeLimit full(4096);
+    EXPECT_FALSE(durable_create_file(cut.c_str(), text.data(), text.size()));
+  }
+  EXPECT_FALSE(fs::exists(fs::symlink_status(cut)));
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"RW.CFG.DAMAGED", "RW.CFG.DAMAGED1"}));
+}
+
 // A writer killed between creating its temporary file and renaming it (here
 // by the file-size signal, the way an unguarded process dies on a full quota)
 // leaves that file; returns the dead writer's pid.
