@@ -19,6 +19,18 @@ namespace {
 
 BpaArchive g_bpa;
 
+// An entry's name as a log line can show it: unscrambled, at most 13
+// characters, anything unprintable as '?'.
+std::string printable_name(const BpaDirEntry& e) {
+  uint8_t name[bpa_format::kNameBytes];
+  std::memcpy(name, e.name, sizeof name);
+  bpa_format::unscramble_name(name);
+  std::string out;
+  for (size_t k = 0; k < sizeof name && name[k] != 0; ++k)
+    out += name[k] >= 0x20 && name[k] < 0x7F ? static_cast<char>(name[k]) : '?';
+  return out;
+}
+
 long file_length(FILE* f) {
   if (std::fseek(f, 0, SEEK_END) != 0) return -1;
   return std::ftell(f);
@@ -81,6 +93,8 @@ BpaArchive* bpa_open(const char* path) {
 int bpa_validate(BpaArchive* handle) {
   if (!handle) return 2;
   int result = 0;
+  int32_t bad_entry = -1;  // the entry that makes the archive invalid
+  const char* bad_why = "";
   if (!handle->file) {
     result = 2;
   } else {
@@ -100,6 +114,8 @@ int bpa_validate(BpaArchive* handle) {
           if (e.size == 0) result = 1;
           if (e.size > remaining || e.name[12] != 0) {
             result = 2;
+            bad_entry = i;
+            bad_why = e.size > remaining ? "runs past the end of the file" : "has a damaged name";
             break;
           }
           remaining -= e.size;
@@ -117,6 +133,11 @@ int bpa_validate(BpaArchive* handle) {
   }
   if (result == 1) con_printf("[%s] Looks like a malformed BPA\n", handle->path);
   if (result == 2) con_printf("[%s] Doesn't look like a valid BPA\n", handle->path);
+  // The load that fails next names the entry it asked for, which need not be
+  // the one at fault.
+  if (bad_entry >= 0)
+    con_printf("[%s] Entry %d, %s, %s\n", handle->path, static_cast<int>(bad_entry),
+               printable_name(handle->entries[bad_entry]).c_str(), bad_why);
   return result;
 }
 

@@ -75,43 +75,74 @@ TEST_F(BpaTest, LowerCaseNamesFindUpperCaseEntriesAndArchives) {
   EXPECT_EQ(output(), "");
 }
 
+// Stores `plain` as the scrambled name of directory row i.
+void set_name(Bytes& image, size_t i, const char* plain) {
+  uint8_t* name = image.data() + 4 + i * bpa_format::kRowBytes;
+  std::memset(name, 0, bpa_format::kNameBytes);
+  std::memcpy(name, plain, std::strlen(plain));
+  bpa_format::scramble_name(name);
+}
+
+// An invalid archive's entry at fault is named after the verdict: the load
+// that dies next names the entry it asked for, often another one.
 TEST_F(BpaTest, ValidationResults) {
   struct Case {
     const char* what;
     void (*edit)(Bytes&);
     const char* line;  // null: valid, no line
     bool opens;
+    const char* entry = nullptr;  // the line naming the entry at fault
   } cases[] = {
       {"well formed", [](Bytes&) {}, nullptr, true},
       {"one extra byte", [](Bytes& b) { b.push_back(0); }, "Looks like a malformed BPA", true},
-      {"entry past the end", [](Bytes& b) { b.pop_back(); }, "Doesn't look like a valid BPA", false},
+      {"entry past the end", [](Bytes& b) { b.pop_back(); }, "Doesn't look like a valid BPA", false,
+       "Entry 1, LOGO.BPK, runs past the end of the file"},
       {"shorter than the header", [](Bytes& b) { b.resize(100); }, "Doesn't look like a valid BPA", false},
       {"count of 258 keeps 2", [](Bytes& b) { bytes::put_u32le(b.data(), 258); }, "Looks like a malformed BPA", true},
-      {"name without terminator", [](Bytes& b) { std::memset(b.data() + 4, 'A', 13); }, "Doesn't look like a valid BPA",
-       false},
+      {"name without terminator", [](Bytes& b) { b[4 + 12] = 'A'; }, "Doesn't look like a valid BPA", false,
+       "Entry 0, MENU.PAL, has a damaged name"},
+      {"unprintable name past the end",
+       [](Bytes& b) {
+         set_name(b, 1, "LO\x1bGO\n");
+         bytes::put_u32le(row_size(b, 1), 1u << 31);
+       },
+       "Doesn't look like a valid BPA", false, "Entry 1, LO?GO?, runs past the end of the file"},
       {"free row with a size", [](Bytes& b) { bytes::put_u32le(row_size(b, 5), 1); }, "Looks like a malformed BPA",
        true},
       {"free row with a name byte", [](Bytes& b) { b[4 + 7 * bpa_format::kRowBytes] = 1; },
        "Looks like a malformed BPA", true},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     trap->clear();
     Bytes image = two_entry_image();
     c.edit(image);
     write_file("T.BPA", image);
     BpaArchive* h = bpa_open("T.BPA");
-    EXPECT_EQ(h != nullptr, c.opens) << c.what;
-    if (c.line)
-      EXPECT_EQ(output(), std::string("[T.BPA] ") + c.line + "\n") << c.what;
-    else
-      EXPECT_EQ(output(), "") << c.what;
+    EXPECT_EQ(h != nullptr, c.opens);
+    std::string expected;
+    if (c.line) expected = std::string("[T.BPA] ") + c.line + "\n";
+    if (c.entry) expected += std::string("[T.BPA] ") + c.entry + "\n";
+    EXPECT_EQ(output(), expected);
     if (h) {
-      EXPECT_EQ(h->count, 2) << c.what;
+      EXPECT_EQ(h->count, 2);
       bpa_seek_entry(h, "LOGO.BPK");  // still read correctly when malformed
-      EXPECT_EQ(bpa_current_size(h), bpk_format::encode(Bytes(5000, 0x33)).size()) << c.what;
+      EXPECT_EQ(bpa_current_size(h), bpk_format::encode(Bytes(5000, 0x33)).size());
     }
     bpa_close(h);
   }
+  // Through a load: the verdict, the entry at fault, then the fixed fatal text.
+  Bytes image = two_entry_image();
+  image.pop_back();
+  write_file("MENU.BPA", image);
+  uint8_t pal[768];
+  trap->clear();
+  EXPECT_EQ(expect_exit([&] { bpa_load_or_die("MENU.BPA", pal, sizeof pal, "menu.pal"); }), 112);
+  EXPECT_EQ(output(),
+            "[MENU.BPA] Doesn't look like a valid BPA\n"
+            "[MENU.BPA] Entry 1, LOGO.BPK, runs past the end of the file\n"
+            "RUINWAY Error: Problems with [MENU.BPA] menu.pal file!\n"
+            "Please consult REDURE.EXE for more information on how to resolve this problem.\n");
 }
 
 TEST_F(BpaTest, MissingArchiveIsInvalidAndLoadsDie) {
