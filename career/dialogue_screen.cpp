@@ -27,7 +27,6 @@ constexpr int kTextX = 161, kTextY = 136, kPlainTextX = 60, kPlainTextY = 141, k
 constexpr int kPitch = 16;
 constexpr int kContinueX = 192, kContinueY = 316;
 constexpr int kSpinnerX = 164, kSpinnerY = 321;
-constexpr int kKeyEsc = 1, kKeyEnter = 28, kKeyPadEnter = 156;
 // Turns of the wait that read no key, so that a key still held is not taken.
 constexpr int kDeafTurns = 11;
 
@@ -58,7 +57,7 @@ void wide_box(const DialogueLines& lines) {
 void bonus(BonusKind kind, const char* portrait) { box(portrait, dlg_bonus_lines(kind, dlg_pay_bonus(kind))); }
 
 // Enter still held from the key that led here must not close the next box.
-void release_enter() { KeyState[kKeyEnter] = 0; }
+void release_enter() { KeyState[kScanEnter] = 0; }
 
 }  // namespace
 
@@ -112,7 +111,7 @@ void dlg_wait_continue() {
   input_poll_ascii();
   int key = 0;
   for (int turn = 1;; ++turn) {
-    if (key == kKeyEsc || key == kKeyEnter || key == kKeyPadEnter) {
+    if (key == kScanEsc || key == kScanEnter || key == kScanKpEnter) {
       input_poll_key();
       input_poll_ascii();
       return;

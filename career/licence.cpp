@@ -35,9 +35,6 @@ constexpr int kStartColour = 128;
 // The lower card rows that the new career's questions use, greyed while the name is typed.
 constexpr int kGreyFirstRow = 291, kGreyRows = 69;
 
-constexpr int kKeyEsc = 1, kKeyEnter = 28, kKeyPadEnter = 156, kKeySpace = 57;
-constexpr int kKeyUp = 72, kKeyUpExt = 200, kKeyDown = 80, kKeyDownExt = 208;
-
 // Voices on effect slot 5: the "whoa" of face 2, and one per difficulty.
 constexpr int kVoiceSlot = 5;
 constexpr uint32_t kVoicePitch = 0x24000;
@@ -111,20 +108,20 @@ bool choose_difficulty() {
     mp_poll_menu_messages();
     mp_poll_menu_messages();
     ui_spinner_draw(kSpinnerX, kSpinnerY + kNamesStep * cursor);
-    int step = (key == kKeyUp || key == kKeyUpExt) && cursor > 0       ? -1
-               : (key == kKeyDown || key == kKeyDownExt) && cursor < 2 ? 1
-                                                                       : 0;
+    int step = (key == kScanKpUp || key == kScanUp) && cursor > 0       ? -1
+               : (key == kScanKpDown || key == kScanDown) && cursor < 2 ? 1
+                                                                        : 0;
     if (step) {
       cursor += step;
       gfx_fill(kSpinnerX, kNamesY - 6, kBoxW - 2 * (kSpinnerX - kBoxX), 3 * kNamesStep + 12, kBoxColour);
       draw_difficulty_names(cursor);
       gfx_present_rect(kBoxX, kBoxY, kBoxW, kBoxH);
       menu_play_sample(kSampleMove);
-    } else if (key == kKeyEnter || key == kKeyPadEnter || key == kKeySpace) {
+    } else if (key == kScanEnter || key == kScanKpEnter || key == kScanSpace) {
       Difficulty = cursor;
       play_voice(kSampleFirstDifficulty + cursor);
-      if (key != kKeySpace) return true;
-    } else if (key == kKeyEsc) {
+      if (key != kScanSpace) return true;
+    } else if (key == kScanEsc) {
       menu_play_sample(kSampleMove);
       return false;
     }

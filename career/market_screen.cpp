@@ -54,10 +54,6 @@ constexpr int kSampleClick = 26, kSampleBuy = 28, kSampleLeave = 24, kSampleLoan
 constexpr int kRefuseSlot = 2, kRefuseSample = 23;
 constexpr uint32_t kRefusePitch = 0x25500;
 
-constexpr int kKeyEsc = 1, kKeyEnter = 28, kKeyPadEnter = 156, kKeyF1 = 59;
-constexpr int kKeyUp = 72, kKeyUpExt = 200, kKeyLeft = 75, kKeyLeftExt = 203;
-constexpr int kKeyRight = 77, kKeyRightExt = 205, kKeyDown = 80, kKeyDownExt = 208;
-
 // The column of box 1..5 (goods and Continue).
 constexpr int column_x(int box) { return 16 + 104 * (box - 1); }
 
@@ -315,23 +311,23 @@ void market_menu_run() {
       vesa_copy_screen();
     }
     switch (input_poll_key() & 0xFF) {
-      case kKeyEsc:
+      case kScanEsc:
         left_with_esc = true;
         f.music_fade_in_pending = 1;
         break;
-      case kKeyEnter:
-      case kKeyPadEnter: market_enter_item(); break;
-      case kKeyF1:
+      case kScanEnter:
+      case kScanKpEnter: market_enter_item(); break;
+      case kScanF1:
         if (MpConnected) menu_open_chat();
         break;
-      case kKeyUp:
-      case kKeyUpExt: market_cursor_up(); break;
-      case kKeyLeft:
-      case kKeyLeftExt: market_cursor_left(); break;
-      case kKeyRight:
-      case kKeyRightExt: market_cursor_right(); break;
-      case kKeyDown:
-      case kKeyDownExt: market_cursor_down(); break;
+      case kScanKpUp:
+      case kScanUp: market_cursor_up(); break;
+      case kScanKpLeft:
+      case kScanLeft: market_cursor_left(); break;
+      case kScanKpRight:
+      case kScanRight: market_cursor_right(); break;
+      case kScanKpDown:
+      case kScanDown: market_cursor_down(); break;
       default: break;
     }
     shop_quick_keys(redraw_after_quick_key);

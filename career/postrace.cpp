@@ -40,7 +40,6 @@ namespace {
 
 namespace art = career_art;
 
-constexpr int kKeyEsc = 1, kKeyEnter = 28, kKeyPadEnter = 156;
 constexpr int kSampleLoaded = 28, kSampleDeclined = 23;
 constexpr int kChallengeTurns = 480;
 constexpr int kFadeTicks = 51;
@@ -67,13 +66,13 @@ void show_results_screen(void (*show)(int)) {
 
 // The three results: Esc on one screen scores the rest without showing them.
 void results_sequence() {
-  if (career_wait_key(true) == kKeyEsc) {
+  if (career_wait_key(true) == kScanEsc) {
     results_show_medium(1);
     results_show_hard(1);
     return;
   }
   show_results_screen(results_show_medium);
-  if (career_wait_key(true) == kKeyEsc) {
+  if (career_wait_key(true) == kScanEsc) {
     results_show_hard(1);
     return;
   }
@@ -186,12 +185,12 @@ void adversary_challenge_prompt() {
   menu_wipe_transition();
 
   int key = 0;
-  for (int turn = 0; turn < kChallengeTurns && key != kKeyEsc && key != kKeyEnter && key != kKeyPadEnter; ++turn) {
+  for (int turn = 0; turn < kChallengeTurns && key != kScanEsc && key != kScanEnter && key != kScanKpEnter; ++turn) {
     mp_poll_menu_messages();
     key = input_poll_key() & 0xFF;
   }
 
-  if (key == kKeyEsc) {
+  if (key == kScanEsc) {
     menu_play_sample(kSampleDeclined);
     career_fade_out_turn(FadeColours::All);
     // A sign-up never made since the program started has no player's row

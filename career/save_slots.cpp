@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kKeyF2 = 60, kKeyF3 = 61;
 constexpr const char* kEmptyCaption = "Empty Slot";
 constexpr const char* kQuickName = "Quicksave Slot";
 constexpr const char* kSlotFiles[kSaveSlots] = {"RW.SG0", "RW.SG1", "RW.SG2", "RW.SG3",
@@ -142,11 +141,11 @@ void save_write_game() {
 int save_quick_slot() {
   if (MpConnected) return kQuickNone;
   int result = kQuickNone;
-  if (KeyState[kKeyF2]) {
+  if (KeyState[kScanF2]) {
     result = save_write_slot(kQuickSlot, kQuickName) ? kQuickSaved : kQuickSaveFailed;
     if (result == kQuickSaveFailed) menu_play_sample(kSampleRefuse);
   }
-  if (KeyState[kKeyF3]) {
+  if (KeyState[kScanF3]) {
     SaveGame game;
     if (save_read_slot(kQuickSlot, &game)) {
       take_loaded_game(game);

@@ -33,9 +33,6 @@
 
 namespace {
 
-constexpr int kKeyEsc = 1, kKeyEnter = 28, kKeyPadEnter = 156, kKeyF1 = 59, kKeyY = 21, kKeyN = 49;
-constexpr int kKeyLeft = 75, kKeyLeftExt = 203, kKeyRight = 77, kKeyRightExt = 205;
-
 constexpr int kSampleBought = 4, kBoughtSlot = 5;
 constexpr uint32_t kBoughtPitch = 0x24000;
 constexpr int kSampleRepair = 31, kSampleLeaveShop = 24;
@@ -94,24 +91,24 @@ bool ask_purchase(int model, int32_t refund, int32_t net) {
     const int key = input_poll_key() & 0xFF;
     int want = choice;
     switch (key) {
-      case kKeyEsc: return false;
-      case kKeyY:
-      case kKeyLeft:
-      case kKeyLeftExt: want = 0; break;
-      case kKeyN:
-      case kKeyRight:
-      case kKeyRightExt: want = 1; break;
-      case kKeyEnter:
-      case kKeyPadEnter:
+      case kScanEsc: return false;
+      case kScanY:
+      case kScanKpLeft:
+      case kScanLeft: want = 0; break;
+      case kScanN:
+      case kScanKpRight:
+      case kScanRight: want = 1; break;
+      case kScanEnter:
+      case kScanKpEnter:
         menu_play_sample(kSampleSelect);
         return choice == 0;
-      case kKeyF1:
+      case kScanF1:
         if (MpConnected) menu_open_chat();
         break;
       default: break;
     }
-    if (key == kKeyY || key == kKeyN || key == kKeyLeft || key == kKeyLeftExt || key == kKeyRight ||
-        key == kKeyRightExt) {
+    if (key == kScanY || key == kScanN || key == kScanKpLeft || key == kScanLeft || key == kScanKpRight ||
+        key == kScanRight) {
       if (want != choice) menu_play_sample(kSampleMove);
       choice = want;
       gfx_fill(168, kCellY, 335, 216 - kCellY + 1, kBoxColour);
@@ -133,10 +130,10 @@ void choose_colour(int model) {
   DriverRecord& me = career_player();
   for (;;) {
     const int key = input_poll_key() & 0xFF;
-    if (key == kKeyEnter || key == kKeyPadEnter || net_left()) break;
-    if (key == kKeyF1 && MpConnected) menu_open_chat();
-    if (key == kKeyLeft || key == kKeyLeftExt) me.colour = shop_colour_step(me.colour, -1);
-    if (key == kKeyRight || key == kKeyRightExt) me.colour = shop_colour_step(me.colour, 1);
+    if (key == kScanEnter || key == kScanKpEnter || net_left()) break;
+    if (key == kScanF1 && MpConnected) menu_open_chat();
+    if (key == kScanKpLeft || key == kScanLeft) me.colour = shop_colour_step(me.colour, -1);
+    if (key == kScanKpRight || key == kScanRight) me.colour = shop_colour_step(me.colour, 1);
     hub_set_player_car_ramps();
     gfx_fill(182, 191, shop_art::kColourBarW, shop_art::kMarkerH, kBoxColour);
     gfx_sprite(bar, shop_art::kColourBarW, 188, 195, shop_art::kColourBarW, shop_art::kColourBarH, true);

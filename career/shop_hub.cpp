@@ -32,10 +32,6 @@
 
 namespace {
 
-constexpr int kKeyEsc = 1, kKeyEnter = 28, kKeyPadEnter = 156, kKeyF1 = 59;
-constexpr int kKeyUp = 72, kKeyUpExt = 200, kKeyLeft = 75, kKeyLeftExt = 203;
-constexpr int kKeyRight = 77, kKeyRightExt = 205, kKeyDown = 80, kKeyDownExt = 208;
-
 constexpr int kHubTop = 96, kHubRows = 362 - 96 + 1;
 constexpr int kFadeSteps = 50;
 constexpr int32_t kFadeVolumeStep = 1310;
@@ -235,20 +231,20 @@ void typed_word(HubVisit& visit, int key) {
 
 void dispatch_key(HubVisit& visit, int key) {
   switch (key) {
-    case kKeyEsc: visit.leave = true; break;
-    case kKeyEnter:
-    case kKeyPadEnter: hub_activate(); break;
-    case kKeyF1:
+    case kScanEsc: visit.leave = true; break;
+    case kScanEnter:
+    case kScanKpEnter: hub_activate(); break;
+    case kScanF1:
       if (MpConnected) menu_open_chat();
       break;
-    case kKeyUp:
-    case kKeyUpExt: shop_cursor_up(); break;
-    case kKeyLeft:
-    case kKeyLeftExt: shop_cursor_left(); break;
-    case kKeyRight:
-    case kKeyRightExt: shop_cursor_right(); break;
-    case kKeyDown:
-    case kKeyDownExt: shop_cursor_down(); break;
+    case kScanKpUp:
+    case kScanUp: shop_cursor_up(); break;
+    case kScanKpLeft:
+    case kScanLeft: shop_cursor_left(); break;
+    case kScanKpRight:
+    case kScanRight: shop_cursor_right(); break;
+    case kScanKpDown:
+    case kScanDown: shop_cursor_down(); break;
     default: break;
   }
 }

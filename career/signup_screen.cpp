@@ -32,8 +32,6 @@ namespace {
 
 namespace art = career_art;
 
-constexpr int kKeyEsc = 1, kKeyEnter = 28, kKeyPadEnter = 156;
-constexpr int kKeyLeft = 75, kKeyLeftExt = 203, kKeyRight = 77, kKeyRightExt = 205;
 constexpr int kSampleJoined = 21, kSampleMissed = 23;
 constexpr int kColumnStep = 160;
 constexpr int kSnapW = 128, kSnapH = 112;
@@ -198,11 +196,11 @@ void signup_run() {
     const int key = input_poll_key() & 0xFF;
     const int c = g.selected_class;
     switch (key) {
-      case kKeyLeft:
-      case kKeyLeftExt:
-      case kKeyRight:
-      case kKeyRightExt: {
-        const int step = key == kKeyLeft || key == kKeyLeftExt ? -1 : 1;
+      case kScanKpLeft:
+      case kScanLeft:
+      case kScanKpRight:
+      case kScanRight: {
+        const int step = key == kScanKpLeft || key == kScanLeft ? -1 : 1;
         if (c + step < 0 || c + step >= kRaceClasses) break;
         menu_play_sample(kSampleMove);
         highlight_frame(c, false);
@@ -211,9 +209,9 @@ void signup_run() {
         vesa_copy_screen();
         break;
       }
-      case kKeyEsc: fill_all_shown(); break;
-      case kKeyEnter:
-      case kKeyPadEnter:
+      case kScanEsc: fill_all_shown(); break;
+      case kScanEnter:
+      case kScanKpEnter:
         if (const int warning = signup_take_warning(c); warning >= 0) {
           signup_refuse_message(warning);
         } else if (TrackOffer.entrants[c] < kGridCars) {

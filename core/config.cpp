@@ -76,7 +76,8 @@ constexpr int16_t kDefaultLaps[kRecordTracks][kCarModels][2] = {
 
 constexpr const char* kDefaultHall[kHallRows] = {"ACE VOLTZ ", "KIT RAMBLE", "BUZZ KRANK", "RUSTY RORY", "PISTON PAM",
                                                  "BAD BOB   ", "FINN FROST", "BRETT BOLT", "JAX JOLT  ", "NITRO NERO"};
-constexpr int32_t kDefaultKeys[kControlKeyCount] = {30, 44, 203, 205, 42, 29, 56, 57};
+constexpr int32_t kDefaultKeys[kControlKeyCount] = {kScanA,         kScanZ,        kScanLeft,    kScanRight,
+                                                    kScanLeftShift, kScanLeftCtrl, kScanLeftAlt, kScanSpace};
 constexpr int32_t kDefaultGamepad[kGamepadButtonCount] = {5, 4, 1, 2, 6, 7, 8};
 
 struct SerialPortRow {

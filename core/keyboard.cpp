@@ -22,62 +22,50 @@ constexpr uint16_t kGamePort = 0x201;
 constexpr int kJoyMaxReads = 5000;
 constexpr int kJoyDeadZone = 50;
 
-// PC set-1 codes of the keys the game reads.
-enum : uint8_t {
-  kPcEscape = 1,
-  kPcReturn = 28,
-  kPcLeftCtrl = 29,
-  kPcLeftShift = 42,
-  kPcRightShift = 54,
-  kPcLeftAlt = 56,
-  kPcKeypadPeriod = 83,
-  kPcRightCtrl = 157,
-  kPcRightAlt = 184,
-  kPcUp = 200,
-  kPcLeft = 203,
-  kPcRight = 205,
-  kPcDown = 208,
-  kPcDelete = 211,
-};
-
 struct ScanPair {
   SDL_Scancode sdl;
   uint8_t pc;
 };
 
 constexpr ScanPair kScanPairs[] = {
-    {SDL_SCANCODE_A, 30}, {SDL_SCANCODE_B, 48}, {SDL_SCANCODE_C, 46}, {SDL_SCANCODE_D, 32},
-    {SDL_SCANCODE_E, 18}, {SDL_SCANCODE_F, 33}, {SDL_SCANCODE_G, 34}, {SDL_SCANCODE_H, 35},
-    {SDL_SCANCODE_I, 23}, {SDL_SCANCODE_J, 36}, {SDL_SCANCODE_K, 37}, {SDL_SCANCODE_L, 38},
-    {SDL_SCANCODE_M, 50}, {SDL_SCANCODE_N, 49}, {SDL_SCANCODE_O, 24}, {SDL_SCANCODE_P, 25},
-    {SDL_SCANCODE_Q, 16}, {SDL_SCANCODE_R, 19}, {SDL_SCANCODE_S, 31}, {SDL_SCANCODE_T, 20},
-    {SDL_SCANCODE_U, 22}, {SDL_SCANCODE_V, 47}, {SDL_SCANCODE_W, 17}, {SDL_SCANCODE_X, 45},
-    {SDL_SCANCODE_Y, 21}, {SDL_SCANCODE_Z, 44},
-    {SDL_SCANCODE_1, 2}, {SDL_SCANCODE_2, 3}, {SDL_SCANCODE_3, 4}, {SDL_SCANCODE_4, 5},
-    {SDL_SCANCODE_5, 6}, {SDL_SCANCODE_6, 7}, {SDL_SCANCODE_7, 8}, {SDL_SCANCODE_8, 9},
-    {SDL_SCANCODE_9, 10}, {SDL_SCANCODE_0, 11},
-    {SDL_SCANCODE_RETURN, 28}, {SDL_SCANCODE_ESCAPE, 1}, {SDL_SCANCODE_BACKSPACE, 14},
-    {SDL_SCANCODE_TAB, 15}, {SDL_SCANCODE_SPACE, 57},
-    {SDL_SCANCODE_MINUS, 12}, {SDL_SCANCODE_EQUALS, 13}, {SDL_SCANCODE_LEFTBRACKET, 26},
-    {SDL_SCANCODE_RIGHTBRACKET, 27}, {SDL_SCANCODE_BACKSLASH, 43},
-    {SDL_SCANCODE_SEMICOLON, 39}, {SDL_SCANCODE_APOSTROPHE, 40}, {SDL_SCANCODE_GRAVE, 41},
-    {SDL_SCANCODE_COMMA, 51}, {SDL_SCANCODE_PERIOD, 52}, {SDL_SCANCODE_SLASH, 53},
-    {SDL_SCANCODE_CAPSLOCK, 58},
-    {SDL_SCANCODE_F1, 59}, {SDL_SCANCODE_F2, 60}, {SDL_SCANCODE_F3, 61}, {SDL_SCANCODE_F4, 62},
-    {SDL_SCANCODE_F5, 63}, {SDL_SCANCODE_F6, 64}, {SDL_SCANCODE_F7, 65}, {SDL_SCANCODE_F8, 66},
-    {SDL_SCANCODE_F9, 67}, {SDL_SCANCODE_F10, 68}, {SDL_SCANCODE_F11, 87}, {SDL_SCANCODE_F12, 88},
-    {SDL_SCANCODE_PRINTSCREEN, 183}, {SDL_SCANCODE_SCROLLLOCK, 70}, {SDL_SCANCODE_SYSREQ, 84},
-    {SDL_SCANCODE_NUMLOCKCLEAR, 69},
-    {SDL_SCANCODE_INSERT, 210}, {SDL_SCANCODE_HOME, 199}, {SDL_SCANCODE_PAGEUP, 201},
-    {SDL_SCANCODE_DELETE, 211}, {SDL_SCANCODE_END, 207}, {SDL_SCANCODE_PAGEDOWN, 209},
-    {SDL_SCANCODE_RIGHT, 205}, {SDL_SCANCODE_LEFT, 203}, {SDL_SCANCODE_DOWN, 208}, {SDL_SCANCODE_UP, 200},
-    {SDL_SCANCODE_KP_DIVIDE, 181}, {SDL_SCANCODE_KP_MULTIPLY, 55}, {SDL_SCANCODE_KP_MINUS, 74},
-    {SDL_SCANCODE_KP_PLUS, 78}, {SDL_SCANCODE_KP_ENTER, 156},
-    {SDL_SCANCODE_KP_1, 79}, {SDL_SCANCODE_KP_2, 80}, {SDL_SCANCODE_KP_3, 81}, {SDL_SCANCODE_KP_4, 75},
-    {SDL_SCANCODE_KP_5, 76}, {SDL_SCANCODE_KP_6, 77}, {SDL_SCANCODE_KP_7, 71}, {SDL_SCANCODE_KP_8, 72},
-    {SDL_SCANCODE_KP_9, 73}, {SDL_SCANCODE_KP_0, 82}, {SDL_SCANCODE_KP_PERIOD, 83},
-    {SDL_SCANCODE_LCTRL, 29}, {SDL_SCANCODE_LSHIFT, 42}, {SDL_SCANCODE_LALT, 56},
-    {SDL_SCANCODE_RCTRL, 157}, {SDL_SCANCODE_RSHIFT, 54}, {SDL_SCANCODE_RALT, 184},
+    {SDL_SCANCODE_A, kScanA}, {SDL_SCANCODE_B, kScanB}, {SDL_SCANCODE_C, kScanC}, {SDL_SCANCODE_D, kScanD},
+    {SDL_SCANCODE_E, kScanE}, {SDL_SCANCODE_F, kScanF}, {SDL_SCANCODE_G, kScanG}, {SDL_SCANCODE_H, kScanH},
+    {SDL_SCANCODE_I, kScanI}, {SDL_SCANCODE_J, kScanJ}, {SDL_SCANCODE_K, kScanK}, {SDL_SCANCODE_L, kScanL},
+    {SDL_SCANCODE_M, kScanM}, {SDL_SCANCODE_N, kScanN}, {SDL_SCANCODE_O, kScanO}, {SDL_SCANCODE_P, kScanP},
+    {SDL_SCANCODE_Q, kScanQ}, {SDL_SCANCODE_R, kScanR}, {SDL_SCANCODE_S, kScanS}, {SDL_SCANCODE_T, kScanT},
+    {SDL_SCANCODE_U, kScanU}, {SDL_SCANCODE_V, kScanV}, {SDL_SCANCODE_W, kScanW}, {SDL_SCANCODE_X, kScanX},
+    {SDL_SCANCODE_Y, kScanY}, {SDL_SCANCODE_Z, kScanZ},
+    {SDL_SCANCODE_1, kScan1}, {SDL_SCANCODE_2, kScan2}, {SDL_SCANCODE_3, kScan3}, {SDL_SCANCODE_4, kScan4},
+    {SDL_SCANCODE_5, kScan5}, {SDL_SCANCODE_6, kScan6}, {SDL_SCANCODE_7, kScan7}, {SDL_SCANCODE_8, kScan8},
+    {SDL_SCANCODE_9, kScan9}, {SDL_SCANCODE_0, kScan0},
+    {SDL_SCANCODE_RETURN, kScanEnter}, {SDL_SCANCODE_ESCAPE, kScanEsc}, {SDL_SCANCODE_BACKSPACE, kScanBackspace},
+    {SDL_SCANCODE_TAB, kScanTab}, {SDL_SCANCODE_SPACE, kScanSpace},
+    {SDL_SCANCODE_MINUS, kScanMinus}, {SDL_SCANCODE_EQUALS, kScanEquals},
+    {SDL_SCANCODE_LEFTBRACKET, kScanLeftBracket}, {SDL_SCANCODE_RIGHTBRACKET, kScanRightBracket},
+    {SDL_SCANCODE_BACKSLASH, kScanBackslash},
+    {SDL_SCANCODE_SEMICOLON, kScanSemicolon}, {SDL_SCANCODE_APOSTROPHE, kScanApostrophe},
+    {SDL_SCANCODE_GRAVE, kScanGrave}, {SDL_SCANCODE_COMMA, kScanComma}, {SDL_SCANCODE_PERIOD, kScanPeriod},
+    {SDL_SCANCODE_SLASH, kScanSlash},
+    {SDL_SCANCODE_CAPSLOCK, kScanCapsLock},
+    {SDL_SCANCODE_F1, kScanF1}, {SDL_SCANCODE_F2, kScanF2}, {SDL_SCANCODE_F3, kScanF3}, {SDL_SCANCODE_F4, kScanF4},
+    {SDL_SCANCODE_F5, kScanF5}, {SDL_SCANCODE_F6, kScanF6}, {SDL_SCANCODE_F7, kScanF7}, {SDL_SCANCODE_F8, kScanF8},
+    {SDL_SCANCODE_F9, kScanF9}, {SDL_SCANCODE_F10, kScanF10}, {SDL_SCANCODE_F11, kScanF11},
+    {SDL_SCANCODE_F12, kScanF12},
+    {SDL_SCANCODE_PRINTSCREEN, kScanPrintScreen}, {SDL_SCANCODE_SCROLLLOCK, kScanScrollLock},
+    {SDL_SCANCODE_SYSREQ, kScanSysReq}, {SDL_SCANCODE_NUMLOCKCLEAR, kScanNumLock},
+    {SDL_SCANCODE_INSERT, kScanInsert}, {SDL_SCANCODE_HOME, kScanHome}, {SDL_SCANCODE_PAGEUP, kScanPageUp},
+    {SDL_SCANCODE_DELETE, kScanDelete}, {SDL_SCANCODE_END, kScanEnd}, {SDL_SCANCODE_PAGEDOWN, kScanPageDown},
+    {SDL_SCANCODE_RIGHT, kScanRight}, {SDL_SCANCODE_LEFT, kScanLeft}, {SDL_SCANCODE_DOWN, kScanDown},
+    {SDL_SCANCODE_UP, kScanUp},
+    {SDL_SCANCODE_KP_DIVIDE, kScanKpDivide}, {SDL_SCANCODE_KP_MULTIPLY, kScanKpMultiply},
+    {SDL_SCANCODE_KP_MINUS, kScanKpMinus}, {SDL_SCANCODE_KP_PLUS, kScanKpPlus},
+    {SDL_SCANCODE_KP_ENTER, kScanKpEnter},
+    {SDL_SCANCODE_KP_1, kScanKpEnd}, {SDL_SCANCODE_KP_2, kScanKpDown}, {SDL_SCANCODE_KP_3, kScanKpPageDown},
+    {SDL_SCANCODE_KP_4, kScanKpLeft}, {SDL_SCANCODE_KP_5, kScanKp5}, {SDL_SCANCODE_KP_6, kScanKpRight},
+    {SDL_SCANCODE_KP_7, kScanKpHome}, {SDL_SCANCODE_KP_8, kScanKpUp}, {SDL_SCANCODE_KP_9, kScanKpPageUp},
+    {SDL_SCANCODE_KP_0, kScanKpInsert}, {SDL_SCANCODE_KP_PERIOD, kScanKpDelete},
+    {SDL_SCANCODE_LCTRL, kScanLeftCtrl}, {SDL_SCANCODE_LSHIFT, kScanLeftShift}, {SDL_SCANCODE_LALT, kScanLeftAlt},
+    {SDL_SCANCODE_RCTRL, kScanRightCtrl}, {SDL_SCANCODE_RSHIFT, kScanRightShift}, {SDL_SCANCODE_RALT, kScanRightAlt},
 };
 
 struct AsciiTables {
@@ -98,37 +86,39 @@ constexpr AsciiTables build_ascii_tables() {
     const char* upper;
   };
   constexpr Run runs[] = {
-      {2, "1234567890-=", "!@#$%^&*()_+"},
-      {16, "qwertyuiop[]", "QWERTYUIOP{}"},
-      {30, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
-      {43, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
+      {kScan1, "1234567890-=", "!@#$%^&*()_+"},
+      {kScanQ, "qwertyuiop[]", "QWERTYUIOP{}"},
+      {kScanA, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
+      {kScanBackslash, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
   };
   for (const Run& r : runs)
     for (int i = 0; r.lower[i]; ++i) pair(r.first + i, r.lower[i], r.upper[i]);
-  pair(86, '\\', '|');
-  both(1, 27);
-  both(14, 8);
-  both(15, 9);
-  both(28, 13);
-  both(57, 32);
+  pair(kScanNonUsBackslash, '\\', '|');
+  both(kScanEsc, 27);
+  both(kScanBackspace, 8);
+  both(kScanTab, 9);
+  both(kScanEnter, 13);
+  both(kScanSpace, 32);
   // Keypad: the same character with or without Shift.
   constexpr struct {
     int code;
     char c;
-  } keypad[] = {{71, '7'}, {72, '8'}, {73, '9'}, {75, '4'}, {76, '5'}, {77, '6'}, {79, '1'},
-                {80, '2'}, {81, '3'}, {82, '0'}, {55, '*'}, {74, '-'}, {78, '+'}, {181, '/'}};
+  } keypad[] = {{kScanKpHome, '7'},     {kScanKpUp, '8'},       {kScanKpPageUp, '9'},   {kScanKpLeft, '4'},
+                {kScanKp5, '5'},        {kScanKpRight, '6'},    {kScanKpEnd, '1'},      {kScanKpDown, '2'},
+                {kScanKpPageDown, '3'}, {kScanKpInsert, '0'},   {kScanKpMultiply, '*'}, {kScanKpMinus, '-'},
+                {kScanKpPlus, '+'},     {kScanKpDivide, '/'}};
   for (const auto& k : keypad) both(k.code, static_cast<uint8_t>(k.c));
   // Navigation keys give codes above 127 for the text readers.
-  both(kPcUp, 201);
-  both(kPcLeft, 202);
-  both(kPcRight, 203);
-  both(kPcDown, 204);
-  both(199, 205);
-  both(201, 206);
-  both(207, 207);
-  both(209, 208);
-  both(210, 209);
-  both(kPcDelete, 210);
+  both(kScanUp, 201);
+  both(kScanLeft, 202);
+  both(kScanRight, 203);
+  both(kScanDown, 204);
+  both(kScanHome, 205);
+  both(kScanPageUp, 206);
+  both(kScanEnd, 207);
+  both(kScanPageDown, 208);
+  both(kScanInsert, 209);
+  both(kScanDelete, 210);
   return a;
 }
 
@@ -203,9 +193,9 @@ void kbd_on_key_down(int sdl_scancode) {
   uint8_t code = ScanCodeMap[sdl_scancode];
   LastKey.code = code;
   KeyState[code] = 1;
-  bool shifted = held(kPcLeftShift, kPcRightShift);
+  bool shifted = held(kScanLeftShift, kScanRightShift);
   LastKey.ascii = code < kScanAsciiEntries ? ScanAsciiTables[shifted ? 1 : 0][code] : 0;
-  if (held(kPcLeftCtrl, kPcRightCtrl) && held(kPcLeftAlt, kPcRightAlt) && held(kPcKeypadPeriod, kPcDelete))
+  if (held(kScanLeftCtrl, kScanRightCtrl) && held(kScanLeftAlt, kScanRightAlt) && held(kScanKpDelete, kScanDelete))
     exit_handler_call();
 }
 
@@ -255,12 +245,12 @@ void joy_to_keys() {
   if (JoystickState.mode <= 0) return;
   joy_read_axes();
   const JoystickStateRec& j = JoystickState;
-  if (j.x < j.centre_x - kJoyDeadZone) KeyState[kPcLeft] = 1;
-  if (j.x > j.centre_x + kJoyDeadZone) KeyState[kPcRight] = 1;
-  if (j.y < j.centre_y - kJoyDeadZone) KeyState[kPcUp] = 1;
-  if (j.y > j.centre_y + kJoyDeadZone) KeyState[kPcDown] = 1;
+  if (j.x < j.centre_x - kJoyDeadZone) KeyState[kScanLeft] = 1;
+  if (j.x > j.centre_x + kJoyDeadZone) KeyState[kScanRight] = 1;
+  if (j.y < j.centre_y - kJoyDeadZone) KeyState[kScanUp] = 1;
+  if (j.y > j.centre_y + kJoyDeadZone) KeyState[kScanDown] = 1;
   for (uint8_t bit : {0x10, 0x20, 0x40, 0x80})
-    if (button_down(bit)) KeyState[kPcReturn] = 1;
+    if (button_down(bit)) KeyState[kScanEnter] = 1;
 }
 
 int input_poll_key() {
@@ -270,14 +260,14 @@ int input_poll_key() {
   if (JoystickState.mode <= 0) return key;
   const JoystickStateRec& j = JoystickState;
   int joy_key = 0;
-  if (j.x < j.centre_x - kJoyDeadZone) joy_key = kPcLeft;
-  if (j.x > j.centre_x + kJoyDeadZone) joy_key = kPcRight;
-  if (j.y < j.centre_y - kJoyDeadZone) joy_key = kPcUp;
-  if (j.y > j.centre_y + kJoyDeadZone) joy_key = kPcDown;
-  if (button_down(0x10)) joy_key = kPcReturn;
-  if (button_down(0x20)) joy_key = kPcEscape;
-  if (button_down(0x40)) joy_key = kPcReturn;
-  if (button_down(0x80)) joy_key = kPcEscape;
+  if (j.x < j.centre_x - kJoyDeadZone) joy_key = kScanLeft;
+  if (j.x > j.centre_x + kJoyDeadZone) joy_key = kScanRight;
+  if (j.y < j.centre_y - kJoyDeadZone) joy_key = kScanUp;
+  if (j.y > j.centre_y + kJoyDeadZone) joy_key = kScanDown;
+  if (button_down(0x10)) joy_key = kScanEnter;
+  if (button_down(0x20)) joy_key = kScanEsc;
+  if (button_down(0x40)) joy_key = kScanEnter;
+  if (button_down(0x80)) joy_key = kScanEsc;
   return joy_repeat(JoyRepeatState.key_last_active, JoyRepeatState.key_prev_poll, joy_key, key);
 }
 

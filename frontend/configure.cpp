@@ -20,12 +20,12 @@
 
 char KeyNameTable[256][kKeyNameBytes];
 char GamepadNameTable[kGamepadNames][kKeyNameBytes];
-const uint8_t kReservedKeys[kReservedKeyCount] = {25, 15, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 87, 88, 1};
+const uint8_t kReservedKeys[kReservedKeyCount] = {kScanP,  kScanTab, kScanF1,  kScanF2,  kScanF3,
+                                                   kScanF4, kScanF5,  kScanF6,  kScanF7,  kScanF8,
+                                                   kScanF9, kScanF10, kScanF11, kScanF12, kScanEsc};
 
 namespace {
 
-constexpr int kKeyEsc = 1, kKeyEnter = 28, kKeyPadEnter = 156, kKeyF1 = 59;
-constexpr int kKeyLeft = 75, kKeyLeftExt = 203, kKeyRight = 77, kKeyRightExt = 205;
 constexpr int kLevelMax = 128;
 constexpr const char* kUnavailable = "UNAVAILABLE ";
 
@@ -100,8 +100,8 @@ int run_volume_slider(bool music, int level) {
   bool done = false;
   while (!done && !MenuAbortFlag) {
     int key = input_poll_key();
-    if (key == kKeyEnter || key == kKeyPadEnter || key == kKeyEsc) done = true;
-    if (key == kKeyF1 && MpConnected) menu_open_chat();
+    if (key == kScanEnter || key == kScanKpEnter || key == kScanEsc) done = true;
+    if (key == kScanF1 && MpConnected) menu_open_chat();
     v = volume_slider_step(v, key);
     gfx_fill(220, 247, 275, 30, kBoxColour);
     gfx_sprite(slider, 172, 314, 250, 172, 24, true);
@@ -129,7 +129,7 @@ void bind_key(int i) {
   font_draw(0x402, kPrompts[i], 305, 134 + 28 * i);
   vesa_copy_screen();
   int key = 0;
-  while (key == 0 || key == 170) key = input_poll_key();
+  while (key == 0 || key == kScanFakeShift) key = input_poll_key();
   ControlKeys[i] = key;
   discard_input();
   char text[50];
@@ -145,8 +145,8 @@ int volume_level(int32_t gain) {
 }
 
 int volume_slider_step(int level, int key) {
-  if ((key == kKeyLeft || key == kKeyLeftExt) && level > 0) level -= 2;
-  if ((key == kKeyRight || key == kKeyRightExt) && level < kLevelMax) level += 2;
+  if ((key == kScanKpLeft || key == kScanLeft) && level > 0) level -= 2;
+  if ((key == kScanKpRight || key == kScanRight) && level < kLevelMax) level += 2;
   return level < 0 ? 0 : level > kLevelMax ? kLevelMax : level;
 }
 

@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int kKeyEsc = 1, kKeyEnter = 28, kKeyPadEnter = 156, kKeyF1 = 59;
-constexpr int kKeyLeft = 75, kKeyLeftExt = 203, kKeyRight = 77, kKeyRightExt = 205;
 constexpr int kSmallFont = 0x503;
 constexpr int kArrowW = 16, kArrowH = 84;
 constexpr int kSnapshotW = 128, kSnapshotShownRows = 98;
@@ -61,7 +59,7 @@ void wait_for_key() {
     mp_poll_menu_messages();
     int key = input_poll_key();
     if (key == 0) continue;
-    if (key == kKeyF1 && MpConnected) {
+    if (key == kScanF1 && MpConnected) {
       menu_open_chat();
       continue;
     }
@@ -97,10 +95,10 @@ void run_browser() {
   for (;;) {
     mp_poll_menu_messages();
     int key = input_poll_key();
-    if (key == kKeyEsc || key == kKeyEnter || key == kKeyPadEnter) return;
+    if (key == kScanEsc || key == kScanEnter || key == kScanKpEnter) return;
     if (MenuAbortFlag) return;
-    if (key == kKeyF1 && MpConnected) menu_open_chat();
-    int step = (key == kKeyLeft || key == kKeyLeftExt) ? -1 : (key == kKeyRight || key == kKeyRightExt) ? 1 : 0;
+    if (key == kScanF1 && MpConnected) menu_open_chat();
+    int step = (key == kScanKpLeft || key == kScanLeft) ? -1 : (key == kScanKpRight || key == kScanRight) ? 1 : 0;
     if (step == 0) continue;
     position = trackrec_step(position, step);
     menu_play_sample(kSampleGrid);
@@ -160,7 +158,6 @@ int trackrec_step(int position, int step) {
   int p = (position + step) % kBrowserTracks;
   return p < 0 ? p + kBrowserTracks : p;
 }
-
 
 void trackrec_show(int track) {
   if (track < 0 || track >= kRecordTracks) return;

@@ -26,8 +26,6 @@ const SlideEntry kSlideSequence[kSlideCount] = {
 
 namespace {
 
-constexpr int kKeyEsc = 1, kKeyEnter = 28, kKeySpace = 57, kKeyPadEnter = 156;
-
 // All 256 colours at a 16.16 factor of the working palette.
 void set_palette_factor(uint32_t factor) {
   for (int i = 0; i < 256; ++i)
@@ -76,7 +74,7 @@ void restore_menu_screen(int fade_steps) {
 uint32_t fixmul_colour2(uint32_t a, uint32_t b) { return fixmul_colour(a, b); }
 uint32_t fixmul_colour3(uint32_t a, uint32_t b) { return fixmul_colour(a, b); }
 
-bool slide_key_stops(int key) { return key != 0 && key != kKeyEnter && key != kKeySpace && key != kKeyPadEnter; }
+bool slide_key_stops(int key) { return key != 0 && key != kScanEnter && key != kScanSpace && key != kScanKpEnter; }
 
 int slide_show_picture(const char* palette, const char* picture, int units) {
   show_picture(palette, picture);
@@ -125,7 +123,7 @@ void preview_run() {
       vid_mode_640x480();
       timer_set_rate(60, 0);
     }
-    if (KeyState[kKeyEsc]) break;
+    if (KeyState[kScanEsc]) break;
   }
   restore_menu_screen(50);
 }

@@ -269,7 +269,7 @@ int menu_run(int menu) {
       }
     }
     switch (key) {
-      case 1:
+      case kScanEsc:
         if (menu != 0) {
           menu_play_sample(kSampleLeave);
           choice = -1;
@@ -279,23 +279,23 @@ int menu_run(int menu) {
           menu_jump_to_last_item(0);
         }
         break;
-      case 28:
-      case 57:
-      case 156:
+      case kScanEnter:
+      case kScanSpace:
+      case kScanKpEnter:
         menu_play_sample(kSampleSelect);
         choice = MenuDesc[menu].current;
         chosen = true;
         break;
-      case 59:
+      case kScanF1:
         if (MpConnected) menu_open_chat();
         break;
-      case 72:
-      case 200:
+      case kScanKpUp:
+      case kScanUp:
         menu_play_sample(kSampleMove);
         menu_cursor_up(menu);
         break;
-      case 80:
-      case 208:
+      case kScanKpDown:
+      case kScanDown:
         menu_play_sample(kSampleMove);
         menu_cursor_down(menu);
         break;

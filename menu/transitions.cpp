@@ -19,7 +19,6 @@ uint32_t MenuFrameCounter = 0;
 
 namespace {
 
-constexpr int kScanF12 = 88;
 constexpr int kPulseFirst = 16, kPulseLast = 31;
 constexpr int kCopperFirst = 192, kCopperEntries = 32;
 constexpr int kMaskSide = 15, kMaskFrames = 10, kMaskFrameBytes = kMaskSide * kMaskSide;

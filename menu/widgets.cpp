@@ -82,11 +82,15 @@ void text_entry_build_keymap() {
   static const struct {
     uint8_t code;
     char c;
-  } kKeys[] = {{30, 'A'}, {48, 'B'}, {46, 'C'}, {32, 'D'}, {18, 'E'}, {33, 'F'}, {34, 'G'}, {35, 'H'}, {23, 'I'},
-               {36, 'J'}, {37, 'K'}, {38, 'L'}, {50, 'M'}, {49, 'N'}, {24, 'O'}, {25, 'P'}, {16, 'Q'}, {19, 'R'},
-               {31, 'S'}, {20, 'T'}, {22, 'U'}, {47, 'V'}, {17, 'W'}, {45, 'X'}, {21, 'Y'}, {44, 'Z'}, {2, '1'},
-               {3, '2'},  {4, '3'},  {5, '4'},  {6, '5'},  {7, '6'},  {8, '7'},  {9, '8'},  {10, '9'}, {11, '0'},
-               {12, '-'}, {13, '='}, {51, ','}, {52, '.'}, {53, '/'}, {57, ' '}};
+  } kKeys[] = {{kScanA, 'A'},     {kScanB, 'B'},      {kScanC, 'C'},     {kScanD, 'D'},      {kScanE, 'E'},
+               {kScanF, 'F'},     {kScanG, 'G'},      {kScanH, 'H'},     {kScanI, 'I'},      {kScanJ, 'J'},
+               {kScanK, 'K'},     {kScanL, 'L'},      {kScanM, 'M'},     {kScanN, 'N'},      {kScanO, 'O'},
+               {kScanP, 'P'},     {kScanQ, 'Q'},      {kScanR, 'R'},     {kScanS, 'S'},      {kScanT, 'T'},
+               {kScanU, 'U'},     {kScanV, 'V'},      {kScanW, 'W'},     {kScanX, 'X'},      {kScanY, 'Y'},
+               {kScanZ, 'Z'},     {kScan1, '1'},      {kScan2, '2'},     {kScan3, '3'},      {kScan4, '4'},
+               {kScan5, '5'},     {kScan6, '6'},      {kScan7, '7'},     {kScan8, '8'},      {kScan9, '9'},
+               {kScan0, '0'},     {kScanMinus, '-'},  {kScanEquals, '='}, {kScanComma, ','}, {kScanPeriod, '.'},
+               {kScanSlash, '/'}, {kScanSpace, ' '}};
   for (const auto& k : kKeys) TextEntryKeyMap[k.code] = static_cast<uint8_t>(k.c);
 }
 
@@ -110,28 +114,28 @@ int ui_confirm_yes_no(int x, int y, int esc_allowed, int* answer) {
     gfx_present_rect(x + 2, y, 240, 28);
     menu_cursor_advance();
     switch (input_poll_key() & 0xFF) {
-      case 1:
+      case kScanEsc:
         if (esc_allowed) {
           a = 0;
           result = 0;
           done = true;
         }
         break;
-      case 21:
-      case 75:
-      case 203:
+      case kScanY:
+      case kScanKpLeft:
+      case kScanLeft:
         choose(1);
         break;
-      case 49:
-      case 77:
-      case 205:
+      case kScanN:
+      case kScanKpRight:
+      case kScanRight:
         choose(0);
         break;
-      case 28:
-      case 156:
+      case kScanEnter:
+      case kScanKpEnter:
         done = true;
         break;
-      case 59:
+      case kScanF1:
         if (MpConnected) menu_open_chat();
         break;
       default:
@@ -189,10 +193,10 @@ int ui_text_entry_bounded(char* buffer, int buffer_bytes, int x, int y, const ui
     switch (key) {
       case 0:
         continue;
-      case 1:
+      case kScanEsc:
         if (esc_allowed) return 0;
         continue;
-      case 14:
+      case kScanBackspace:
         if (len > 0) {
           int adv = big_advance(text[len - 1]);
           width -= adv;
@@ -201,22 +205,22 @@ int ui_text_entry_bounded(char* buffer, int buffer_bytes, int x, int y, const ui
           text[--len] = 0;
         }
         continue;
-      case 28:
-      case 156:
+      case kScanEnter:
+      case kScanKpEnter:
         if (licence_mode) career_player_set_face_colour(lic.face, lic.colour);
         if (len > 0) {
           std::memcpy(buffer, text, static_cast<size_t>(len) + 1);
           return 1;
         }
         continue;
-      case 59:
+      case kScanF1:
         if (chat_allowed && MpConnected) menu_open_chat();
         continue;
       default:
         break;
     }
-    if (licence_mode && (key == 72 || key == 200 || key == 80 || key == 208)) {
-      bool up = key == 72 || key == 200;
+    if (licence_mode && (key == kScanKpUp || key == kScanUp || key == kScanKpDown || key == kScanDown)) {
+      bool up = key == kScanKpUp || key == kScanUp;
       menu_play_sample(kSampleMove);
       lic.face = up ? (lic.face == 0 ? 19 : lic.face - 1) : (lic.face == 19 ? 0 : lic.face + 1);
       // The face is the player's at once (it survives Esc); the colour only on Enter.
@@ -229,8 +233,8 @@ int ui_text_entry_bounded(char* buffer, int buffer_bytes, int x, int y, const ui
       show_arrow(up ? 0 : 1, arrow_y);
       continue;
     }
-    if (licence_mode && (key == 75 || key == 203 || key == 77 || key == 205)) {
-      bool left = key == 75 || key == 203;
+    if (licence_mode && (key == kScanKpLeft || key == kScanLeft || key == kScanKpRight || key == kScanRight)) {
+      bool left = key == kScanKpLeft || key == kScanLeft;
       if (left && lic.colour > 0) lic.colour -= 2;
       if (!left && lic.colour < 253) lic.colour += 2;
       apply_car_colour(lic.colour);
@@ -267,8 +271,8 @@ void ui_message_box(const char* message) {
   input_poll_key();
   input_poll_ascii();
   while ((input_poll_key() & 0xFF) == 0) mp_poll_menu_messages();
-  KeyState[60] = 0;
-  KeyState[61] = 0;
+  KeyState[kScanF2] = 0;
+  KeyState[kScanF3] = 0;
   input_poll_key();
   input_poll_ascii();
 }

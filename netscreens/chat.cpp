@@ -28,7 +28,6 @@ constexpr int kLineX = 12, kFirstLineY = 119, kLinePitch = 15;
 constexpr int kInputY = 450, kCell = 16;
 constexpr int kInputFont = 0x702;
 constexpr int kCursorGlyph = 127;
-constexpr int kKeyF1 = 59;
 
 // The menu background has its message panel only below row 371. The chat's
 // taller panel repeats the panel's pattern upwards, so that it reads as one.
@@ -173,7 +172,7 @@ void chat_run() {
     } else if (c >= 32 && c <= 126) {
       input.append(static_cast<char>(c));
     }
-    if ((input_poll_key() & 0xFF) == kKeyF1) break;
+    if ((input_poll_key() & 0xFF) == kScanF1) break;
     if (MenuAbortFlag && MpConnected) break;
   }
 

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kKeyEsc = 1, kKeyEnter = 28, kKeyPadEnter = 156, kKeyF1 = 59;
 constexpr int kScanRounds = 70;
 constexpr int kAnnounceEvery = 4;  // ticks
 // The start and the close are said more than once, so that one lost datagram
@@ -46,7 +45,7 @@ void discard_keys() {
   input_poll_ascii();
 }
 
-bool enter_key(int key) { return key == kKeyEnter || key == kKeyPadEnter; }
+bool enter_key(int key) { return key == kScanEnter || key == kScanKpEnter; }
 
 bool all_rows_taken_box() {
   menu_draw(4, 0);
@@ -159,7 +158,7 @@ int mp_host_new_game() {
     bool changed = lobby_roster_apply(roster, mp_take_join_requests(row), now);
     changed |= lobby_roster_expire(roster, now);
     key = input_poll_key() & 0xFF;
-    if (roster.players == 4) key = kKeyEnter;
+    if (roster.players == 4) key = kScanEnter;
     if (enter_key(key)) {
       if (roster.players > 1) {
         timer_clear_callback();
@@ -169,14 +168,14 @@ int mp_host_new_game() {
       } else {
         key = 0;
       }
-    } else if (key == kKeyF1 && MpConnected) {
+    } else if (key == kScanF1 && MpConnected) {
       chat_run();
     }
     if (changed) {
       lobby_sort_players(roster, 0, 3);
       draw_list(roster);
     }
-    if (key == kKeyEsc) break;
+    if (key == kScanEsc) break;
   }
   timer_clear_callback();
   draw_chat_hint();

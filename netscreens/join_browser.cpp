@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int kKeyEsc = 1, kKeyEnter = 28, kKeyPadEnter = 156, kKeyF1 = 59;
-constexpr int kKeyUp = 72, kKeyUpExt = 200, kKeyDown = 80, kKeyDownExt = 208;
 constexpr int kScanRounds = 70;
 constexpr int kListX = 80, kListY = 96, kListW = 450, kListH = 269;
 constexpr int kRoomX = 151, kRoomY = 197, kRoomW = 334, kRoomH = 81;
@@ -139,13 +137,13 @@ int lobby_wait_for_host(int x, int y, int row, int* players) {
       if (players) *players = w.players;
       result = 1;
       outcome = "Host started the game!";
-    } else if (key == kKeyEsc) {
+    } else if (key == kScanEsc) {
       timer_clear_callback();
       g_request.join = 0;
       mp_send_join_request(row, g_request);
       mp_discard_received();
       return 0;
-    } else if (key == kKeyF1 && MpConnected) {
+    } else if (key == kScanF1 && MpConnected) {
       chat_run();
     }
   }
@@ -182,12 +180,12 @@ void join_browse_run() {
     mp_poll_menu_messages();
     bool redraw = take_frames_for_list();
     int key = input_poll_key() & 0xFF;
-    if (key == kKeyUp || key == kKeyUpExt || key == kKeyDown || key == kKeyDownExt) {
-      bool up = key == kKeyUp || key == kKeyUpExt;
+    if (key == kScanKpUp || key == kScanUp || key == kScanKpDown || key == kScanDown) {
+      bool up = key == kScanKpUp || key == kScanUp;
       selected = (selected + (up ? kNetGameRows - 1 : 1)) % kNetGameRows;
       menu_play_sample(kSampleGrid);
       redraw = true;
-    } else if (key == kKeyEnter || key == kKeyPadEnter) {
+    } else if (key == kScanEnter || key == kScanKpEnter) {
       if (!browser_can_join(g_browser, selected)) {
         menu_play_sample(kSampleRefuse);
       } else {
@@ -207,9 +205,9 @@ void join_browse_run() {
         if (result == 2) browser_clear_row(g_browser, selected);
         redraw = true;
       }
-    } else if (key == kKeyF1 && MpConnected) {
+    } else if (key == kScanF1 && MpConnected) {
       chat_run();
-    } else if (key == kKeyEsc) {
+    } else if (key == kScanEsc) {
       break;
     }
     if (redraw) join_draw_list(kListX, kListY, selected);

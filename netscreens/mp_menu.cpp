@@ -82,7 +82,7 @@ void menu_run_multiplayer() {
         discard_input();
         for (;;) {
           int key = input_poll_key() & 0xFF;
-          if (key == 28 || key == 156 || key == 1) break;
+          if (key == kScanEnter || key == kScanKpEnter || key == kScanEsc) break;
           mp_poll_menu_messages();
           mp_poll_menu_messages();
         }

@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr int kKeyEsc = 1, kKeyEnter = 28, kKeyPadEnter = 156, kKeyF1 = 59;
-constexpr int kKeyLeft = 75, kKeyLeftExt = 203, kKeyRight = 77, kKeyRightExt = 205;
-
 // The selection screen: the nine tracks in a row above their nine mirrored
 // versions, the clear and accept pictures on either side of the info box, and
 // the picked tracks in a strip along the bottom. Track pictures are the
@@ -163,7 +160,7 @@ void trksel_run() {
   while (!leave && !MenuAbortFlag) {
     mp_poll_menu_messages();
     int key = input_poll_key() & 0xFF;
-    int step = (key == kKeyLeft || key == kKeyLeftExt) ? -1 : (key == kKeyRight || key == kKeyRightExt) ? 1 : 0;
+    int step = (key == kScanKpLeft || key == kScanLeft) ? -1 : (key == kScanKpRight || key == kScanRight) ? 1 : 0;
     if (step) {
       menu_play_sample(kSampleGrid);
       cursor_frame(cursor, false);
@@ -174,7 +171,7 @@ void trksel_run() {
       for (int i = 0; i < 8; ++i) mp_poll_menu_messages();
       cursor_frame(cursor, true);
       vesa_copy_screen();
-    } else if (key == kKeyEnter || key == kKeyPadEnter) {
+    } else if (key == kScanEnter || key == kScanKpEnter) {
       menu_play_sample(kSampleMove);
       if (cursor == kTrackSelAccept) {
         leave = true;
@@ -190,9 +187,9 @@ void trksel_run() {
       }
       trksel_draw_info(cursor);
       vesa_copy_screen();
-    } else if (key == kKeyF1 && MpConnected) {
+    } else if (key == kScanF1 && MpConnected) {
       chat_run();
-    } else if (key == kKeyEsc) {
+    } else if (key == kScanEsc) {
       leave = true;
     }
   }

@@ -25,7 +25,6 @@ constexpr int kScreenW = 320, kScreenH = 200;
 constexpr int kCounterSamples = 2, kCounterClock = 3, kCounterStepsLeft = 5;
 constexpr int kFlySample = 17, kFallSample = 21;
 constexpr uint32_t kBoardPitch = 0x28000;
-constexpr int kKeyEnter = 28, kKeyPadEnter = 156, kKeyY = 21, kKeyN = 49, kKeyF1 = 59;
 constexpr int kTextTop = 6, kLineHeight = 8, kCharWidth = 6;
 
 // Board texts by line; a null line is blank.
@@ -180,16 +179,16 @@ void race_board_show(int auto_close) {
       stopped = true;
     }
     joy_to_keys();
-    if (KeyState[kKeyEnter] || KeyState[kKeyPadEnter] || KeyState[kKeyY] || KeyState[kKeyN]) closing = true;
-    if (KeyState[kKeyF1]) closing = f1 = true;
-    if (s.leave_state == -1 && KeyState[kKeyY]) s.leave_state = 1;
+    if (KeyState[kScanEnter] || KeyState[kScanKpEnter] || KeyState[kScanY] || KeyState[kScanN]) closing = true;
+    if (KeyState[kScanF1]) closing = f1 = true;
+    if (s.leave_state == -1 && KeyState[kScanY]) s.leave_state = 1;
     fly_in_frame(w);
     if (auto_close && all_arrived()) closing = true;
   }
   close_board(w);
   resume_clock();
   // F1 on a board opens the info screen from the race loop.
-  if (f1) KeyState[kKeyF1] = 1;
+  if (f1) KeyState[kScanF1] = 1;
 }
 
 void race_board_show_mp(int waiting) {
@@ -214,7 +213,7 @@ void race_board_show_mp(int waiting) {
       asked = timer_counter();
     }
     if (all_arrived() && !waiting && any_key_down()) {
-      if (s.leave_state == -1 && KeyState[kKeyY]) s.leave_state = 1;
+      if (s.leave_state == -1 && KeyState[kScanY]) s.leave_state = 1;
       net_send_control_byte(s.leave_state == 1 ? kQuitConfirmed : kQuitDeclined);
       closing = true;
     } else if (all_arrived() && waiting) {

@@ -13,11 +13,11 @@
 // Letters only, none of them a race key or a default driving key, so that a
 // word can be typed mid-race without side effects.
 const CheatWord kCheatWordTable[kCheatWords] = {
-    {"BLUR", {48, 38, 22, 19}, 4},         // the warp picture for the rest of the race
-    {"BOOST", {48, 24, 24, 31, 20}, 5},    // the turbo burns rocket fuel
-    {"MEND", {50, 18, 49, 32}, 4},         // health kept full
-    {"SHOOT", {31, 35, 24, 24, 20}, 5},    // ammunition kept full
-    {"FUEL", {33, 22, 18, 38}, 4},         // turbo kept full
+    {"BLUR", {kScanB, kScanL, kScanU, kScanR}, 4},           // the warp picture for the rest of the race
+    {"BOOST", {kScanB, kScanO, kScanO, kScanS, kScanT}, 5},  // the turbo burns rocket fuel
+    {"MEND", {kScanM, kScanE, kScanN, kScanD}, 4},           // health kept full
+    {"SHOOT", {kScanS, kScanH, kScanO, kScanO, kScanT}, 5},  // ammunition kept full
+    {"FUEL", {kScanF, kScanU, kScanE, kScanL}, 4},           // turbo kept full
 };
 
 namespace {

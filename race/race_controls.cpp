@@ -16,19 +16,18 @@ constexpr int32_t kDroppedBacklog = 15;
 bool race_key_down(int32_t code) { return code >= 0 && code < 256 && KeyState[code] != 0; }
 
 int32_t race_read_control_keys() {
-  namespace key = race_key;
   namespace act = race_action;
   const int32_t* k = ControlKeys;
   int32_t bits = 0;
   // An arrow bound to an action also answers through its keypad twin.
-  if (k[act::kAccelerate] == key::kUp && race_key_down(key::kUpPad)) bits |= ctl::kAccelerate;
-  if (k[act::kBrake] == key::kDown && race_key_down(key::kDownPad)) bits |= ctl::kBrake;
-  if (k[act::kLeft] == key::kLeft && race_key_down(key::kLeftPad)) bits |= ctl::kLeft;
-  if (k[act::kRight] == key::kRight && race_key_down(key::kRightPad)) bits |= ctl::kRight;
+  if (k[act::kAccelerate] == kScanUp && race_key_down(kScanKpUp)) bits |= ctl::kAccelerate;
+  if (k[act::kBrake] == kScanDown && race_key_down(kScanKpDown)) bits |= ctl::kBrake;
+  if (k[act::kLeft] == kScanLeft && race_key_down(kScanKpLeft)) bits |= ctl::kLeft;
+  if (k[act::kRight] == kScanRight && race_key_down(kScanKpRight)) bits |= ctl::kRight;
   // Up and Down drive whatever the binding.
-  if (race_key_down(k[act::kAccelerate]) || race_key_down(key::kUp) || race_key_down(key::kUpPad))
+  if (race_key_down(k[act::kAccelerate]) || race_key_down(kScanUp) || race_key_down(kScanKpUp))
     bits |= ctl::kAccelerate;
-  if (race_key_down(k[act::kBrake]) || race_key_down(key::kDown) || race_key_down(key::kDownPad)) bits |= ctl::kBrake;
+  if (race_key_down(k[act::kBrake]) || race_key_down(kScanDown) || race_key_down(kScanKpDown)) bits |= ctl::kBrake;
   if (race_key_down(k[act::kLeft])) bits |= ctl::kLeft;
   if (race_key_down(k[act::kRight])) bits |= ctl::kRight;
   if (race_key_down(k[act::kTurbo])) bits |= ctl::kTurbo;

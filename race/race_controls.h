@@ -1,16 +1,7 @@
 // The local car's controls: the per-tick sampler that turns the race keys
-// into ControlBits, and the keys the race loop reads itself.
+// into ControlBits.
 #pragma once
 #include <cstdint>
-
-// PC set-1 scan codes the race reads.
-namespace race_key {
-inline constexpr int kEsc = 1, kTab = 15, kP = 25;
-inline constexpr int kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF12 = 88;
-inline constexpr int kUp = 200, kDown = 208, kLeft = 203, kRight = 205;
-// The arrows' twins on the keypad.
-inline constexpr int kUpPad = 72, kDownPad = 80, kLeftPad = 75, kRightPad = 77;
-}  // namespace race_key
 
 // Indices into ControlKeys.
 namespace race_action {

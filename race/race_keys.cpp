@@ -62,24 +62,23 @@ int32_t race_pause_music_position(const char* track_name) {
 }
 
 void race_handle_keys() {
-  using namespace race_key;
   RaceState& s = Race.state;
   const bool single = !race_is_networked();
   // Held down, F12 writes a picture every frame.
-  if (KeyState[kF12]) race_screenshot_pcx();
-  if (single && KeyState[kF1]) pause_race(race_info_screen);
-  if (KeyState[kTab]) {
+  if (KeyState[kScanF12]) race_screenshot_pcx();
+  if (single && KeyState[kScanF1]) pause_race(race_info_screen);
+  if (KeyState[kScanTab]) {
     if (!s.tab_latch) raceopt_toggle(raceopt::kSidePanel);
     s.tab_latch = 1;
   } else {
     s.tab_latch = 0;
   }
   if (Race.params[s.local_car].health <= 0) raceopt_on(raceopt::kSidePanel);
-  if (take_key(kF2)) toggle_volume(raceopt::kMusic, snd_set_music_volume, ConfigVolumes.music);
-  if (take_key(kF3)) toggle_volume(raceopt::kEffects, snd_set_effect_volume, ConfigVolumes.effects);
-  if (take_key(kF4)) raceopt_toggle(raceopt::kTextures);
-  if (take_key(kF5)) raceopt_toggle(raceopt::kShadows);
-  if (single && KeyState[race_key::kP]) pause_race(pause_board);
+  if (take_key(kScanF2)) toggle_volume(raceopt::kMusic, snd_set_music_volume, ConfigVolumes.music);
+  if (take_key(kScanF3)) toggle_volume(raceopt::kEffects, snd_set_effect_volume, ConfigVolumes.effects);
+  if (take_key(kScanF4)) raceopt_toggle(raceopt::kTextures);
+  if (take_key(kScanF5)) raceopt_toggle(raceopt::kShadows);
+  if (single && KeyState[kScanP]) pause_race(pause_board);
   // The cheat words read the typed keys here rather than between the drawing
   // steps, so drawing a frame changes nothing of the race.
   if (single) race_check_cheats();
@@ -88,7 +87,7 @@ void race_handle_keys() {
 void race_check_leave() {
   RaceState& s = Race.state;
   const bool networked = race_is_networked();
-  const bool esc = KeyState[race_key::kEsc] != 0;
+  const bool esc = KeyState[kScanEsc] != 0;
   const bool late = tick_counter_get(1) > kNetEscapeSteps;
   if (!((!networked && esc) || (networked && esc && late) || (networked && s.peer_aborting && late))) return;
   if (networked) {

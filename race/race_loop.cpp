@@ -298,7 +298,7 @@ void race_teardown() {
   race_store_results();
   if (race_is_networked()) race_net_share_results();
   race_free_buffers();
-  KeyState[race_key::kEsc] = 0;
+  KeyState[kScanEsc] = 0;
 }
 
 void race_run(int local_car, int car_count) {

@@ -312,7 +312,7 @@ int g_f12_pictures = 0;
 
 // The screen as the next F12 screenshot will take it.
 void after_race_frame() {
-  if (!KeyState[88]) return;
+  if (!KeyState[kScanF12]) return;
   char name[32];
   std::snprintf(name, sizeof name, "f12-screen-%02d.raw", g_f12_pictures++);
   if (FILE* f = std::fopen(name, "wb")) {

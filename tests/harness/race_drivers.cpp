@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kKeyEnter = 28;
-
 bool g_racing = false;  // between a race's first frame and its teardown
 bool g_enter_held = false;
 int g_races = 0;
@@ -50,7 +48,7 @@ void race_drivers_pump() {
   // frame, the race-over board once the end counter has run out.
   const bool live = s.car_count > 0 && s.leave_state == 0;
   const bool board = live && ((s.frame_count == 1 && RaceSetupIn.first_race) || s.end_counter > kRaceEndSteps);
-  if (board || g_enter_held) KeyState[kKeyEnter] = board ? 1 : 0;
+  if (board || g_enter_held) KeyState[kScanEnter] = board ? 1 : 0;
   g_enter_held = board;
   if (!g_racing) return;
   // The local driver also takes the turbo out of the straights.

@@ -24,7 +24,6 @@ namespace {
 constexpr uint8_t kPlayerNumbersTag = 4;
 constexpr int kMeetLimitSeconds = 30;
 constexpr int kMenuTickRate = 70;
-constexpr int kEscKey = 1, kYesKey = 21;
 
 int g_vanish_at_step = 0;
 int g_quit_at_step = 0;
@@ -61,10 +60,10 @@ int64_t rest_since() {
 // The player who leaves: Esc once the race lets him, then Y on the quit board.
 void quit_when_due() {
   if (g_quit_at_step <= 0 || tick_counter_get(1) < g_quit_at_step) return;
-  if (Race.state.leave_state == 0 && !g_quit_board_seen) KeyState[kEscKey] = 1;
+  if (Race.state.leave_state == 0 && !g_quit_board_seen) KeyState[kScanEsc] = 1;
   if (Board.composed && Race.state.leave_state == -1) {
-    KeyState[kEscKey] = 0;
-    KeyState[kYesKey] = 1;
+    KeyState[kScanEsc] = 0;
+    KeyState[kScanY] = 1;
   }
 }
 

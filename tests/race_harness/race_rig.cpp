@@ -64,7 +64,6 @@ struct Run {
 } g_run;
 
 constexpr uint32_t kClockStart = 1000;
-constexpr int kEnterKey = 28;
 Options g_options;
 VirtualClock* g_clock = nullptr;
 
@@ -109,7 +108,7 @@ void pump_hook() {
   if (g_options.extra_pump) g_options.extra_pump();
   if (!g_run.spec || Race.state.car_count == 0) return;
   // A board waits for Enter: held while one is up, so races run on to their end.
-  if (g_run.options->close_boards) KeyState[kEnterKey] = Board.composed ? 1 : 0;
+  if (g_run.options->close_boards) KeyState[kScanEnter] = Board.composed ? 1 : 0;
   const RaceState& s = Race.state;
   RaceCar& local = Race.cars[s.local_car];
   auto& recorded = g_run.result.local_samples;

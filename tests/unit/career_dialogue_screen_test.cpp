@@ -78,28 +78,28 @@ TEST_F(DialogueScreens, EachDialogueSettlesAsItIsDrawn) {
 TEST_F(DialogueScreens, TheContinueWaitIgnoresAKeyHeldAsTheBoxOpens) {
   // Enter at every pump: the pending one is dropped, eleven turns of two
   // ticks read nothing, the twelfth reads Enter and the wait ends after it.
-  Script.assign(40, kEnter);
+  Script.assign(40, kScanEnter);
   const int32_t start = timer_counter();
   dlg_wait_continue();
   EXPECT_EQ(timer_counter() - start, 24);
   // Esc closes it too; other keys do not.
-  run({kF1, kLeft, kRight, kEsc, kF1}, dlg_wait_continue);
+  run({kScanF1, kScanKpLeft, kScanKpRight, kScanEsc, kScanF1}, dlg_wait_continue);
 }
 
 TEST_F(DialogueScreens, TheEndOfTheRoadAndTheLostRaceLetGoOfEnter) {
   for (bool net : {false, true}) {
     MpConnected = net;
-    KeyState[kEnter] = 1;
+    KeyState[kScanEnter] = 1;
     std::memcpy(DrawTarget, MenuBackground, 640 * 480);
     dlg_game_over();
-    EXPECT_EQ(KeyState[kEnter], 0);
+    EXPECT_EQ(KeyState[kScanEnter], 0);
     // Alone on the road there is no one to talk to; in a network game the fixer.
     EXPECT_EQ(portrait_shows("event_2.bpk", 104, 128, 168), net);
   }
   MpConnected = 0;
-  KeyState[kEnter] = 1;
-  run({kF1, kEnter, kF1}, dlg_race_lost);
-  EXPECT_EQ(KeyState[kEnter], 0);
+  KeyState[kScanEnter] = 1;
+  run({kScanF1, kScanEnter, kScanF1}, dlg_race_lost);
+  EXPECT_EQ(KeyState[kScanEnter], 0);
   EXPECT_TRUE(portrait_shows("spons1b.bpk", 104, 128, 168));
 }
 
@@ -114,7 +114,7 @@ TEST_F(DialogueScreens, BoughtSabotageStrikesTheBestPlacedRival) {
   me().damage = 40;
   clock.advance(12345);
   int result = -1;
-  run({kF1, kEnter, kF1}, [&] { result = sabotage_execute(); });
+  run({kScanF1, kScanEnter, kScanF1}, [&] { result = sabotage_execute(); });
   EXPECT_EQ(result, 1);
   EXPECT_GE(Roster[11].damage, 25);
   EXPECT_LE(Roster[11].damage, 49);
@@ -143,7 +143,7 @@ TEST_F(DialogueScreens, AnOfferTakenOrDeclined) {
     clib_srand(seed);
     Slot[5].clear();
     int result = -1;
-    run({kEnter}, [&] { result = sidejob_offer(); });
+    run({kScanEnter}, [&] { result = sidejob_offer(); });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(SideJobState.offer_chance, 5);
     EXPECT_EQ(Slot[5], std::vector<int>{5});
@@ -165,7 +165,7 @@ TEST_F(DialogueScreens, AnOfferTakenOrDeclined) {
   // No: shown, nothing taken.
   SideJobState = {0, 0, 0, {}, 100};
   int result = -1;
-  run({kRight, kEnter}, [&] { result = sidejob_offer(); });
+  run({kScanKpRight, kScanEnter}, [&] { result = sidejob_offer(); });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(SideJobState.pill_reward, 0);
   EXPECT_EQ(SideJobState.hit_reward, 0);

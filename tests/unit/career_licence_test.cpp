@@ -33,8 +33,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kEsc = 1, kEnter = 28, kSpace = 57, kUp = 72, kDown = 80, kRight = 77;
-constexpr int kA = 30, kC = 46, kE = 18, kM = 50, kO = 24;
 // The card drops whatever key is pending when it opens; the script starts with
 // this one for it (F1 does nothing on the card without a connection).
 constexpr int kDropped = 59;
@@ -54,7 +52,7 @@ void script_hook() {
   collect(EffectSlotSample[SoundModules.music_channels + 4], g_slot5);
   if (LastKey.code != 0) return;
   if (g_script.empty()) {
-    LastKey.code = kEsc;
+    LastKey.code = kScanEsc;
     return;
   }
   if (g_before_key) g_before_key(g_script.front());
@@ -145,7 +143,9 @@ TEST_F(LicenceCard, ANewCareerTakesNameFaceColourWeaponsAndDifficulty) {
   // a, C, E; face down twice (to face 2, whose driver cries out); colour one step
   // right; Enter. Weapons: Right to "no", Enter. Difficulty: Up, Up (stays),
   // Space (chooses 0, box stays), Down, Enter (chooses 1).
-  int result = run({kA, kC, kE, kDown, kDown, kRight, kEnter, kRight, kEnter, kUp, kUp, kSpace, kDown, kEnter}, 1);
+  int result = run({kScanA, kScanC, kScanE, kScanKpDown, kScanKpDown, kScanKpRight, kScanEnter, kScanKpRight,
+                    kScanEnter, kScanKpUp, kScanKpUp, kScanSpace, kScanKpDown, kScanEnter},
+                   1);
   EXPECT_EQ(result, 1);
   EXPECT_STREQ(career_player().name, "Ace");
   EXPECT_EQ(player_name_width, small_advance('A') + small_advance('c') + small_advance('e'));
@@ -169,9 +169,9 @@ TEST_F(LicenceCard, NothingTheCardDrawsCoversItsSmallPrint) {
   uint8_t* card = bpk_load_new("MENU.BPA", kLicenceCard, kLicenceCardW * kLicenceCardH);
   std::vector<std::vector<uint8_t>> stages;
   g_before_key = [&](int key) {
-    if (key == kA || key == kEsc) stages.push_back(screen);
+    if (key == kScanA || key == kScanEsc) stages.push_back(screen);
   };
-  run({kA, kEnter, kEsc}, 1);
+  run({kScanA, kScanEnter, kScanEsc}, 1);
   ASSERT_EQ(stages.size(), 2u);
   const char* const kStage[2] = {"typing the name", "asked about weapons"};
   int print = 0;
@@ -188,7 +188,7 @@ TEST_F(LicenceCard, NothingTheCardDrawsCoversItsSmallPrint) {
 }
 
 TEST_F(LicenceCard, EscInTheNameBringsTheOldNameBack) {
-  EXPECT_EQ(run({kA, kDown, kEsc}, 1), 0);
+  EXPECT_EQ(run({kScanA, kScanKpDown, kScanEsc}, 1), 0);
   EXPECT_STREQ(career_player().name, "Old");
   EXPECT_EQ(career_player().face, 1);    // stored as soon as it was shown
   EXPECT_EQ(career_player().colour, 0);  // taken only with an accepted name
@@ -200,7 +200,7 @@ TEST_F(LicenceCard, EscInTheNameBringsTheOldNameBack) {
 TEST_F(LicenceCard, TheNetworkCardAsksOnlyForTheDriver) {
   GameFlags.weapons_on = 0;
   Difficulty = 2;
-  EXPECT_EQ(run({kM, kO, kEnter}, 0), 1);
+  EXPECT_EQ(run({kScanM, kScanO, kScanEnter}, 0), 1);
   EXPECT_STREQ(career_player().name, "Mo");
   // The width is the accepted name's, capital first.
   EXPECT_EQ(player_name_width, small_advance('M') + small_advance('o'));
@@ -215,12 +215,12 @@ TEST_F(LicenceCard, TheNetworkCardAsksOnlyForTheDriver) {
 
 TEST_F(LicenceCard, EscAtALaterQuestionKeepsTheNewDriver) {
   // Esc at the weapons prompt answers no.
-  EXPECT_EQ(run({kA, kEnter, kEsc}, 1), 0);
+  EXPECT_EQ(run({kScanA, kScanEnter, kScanEsc}, 1), 0);
   EXPECT_STREQ(career_player().name, "A");
   EXPECT_EQ(GameFlags.weapons_on, 0);
   EXPECT_EQ(Difficulty, 1);
   // Esc in the difficulty box after "yes" and a move.
-  EXPECT_EQ(run({kC, kEnter, kEnter, kDown, kEsc}, 1), 0);
+  EXPECT_EQ(run({kScanC, kScanEnter, kScanEnter, kScanKpDown, kScanEsc}, 1), 0);
   EXPECT_STREQ(career_player().name, "C");
   EXPECT_EQ(GameFlags.weapons_on, 1);
   EXPECT_EQ(Difficulty, 1);
@@ -231,7 +231,7 @@ TEST_F(LicenceCard, TheHallOfFameTakesThePlayersRecord) {
   std::strcpy(career_player().name, "Ace");
   career_player().races_driven = 60;
   Difficulty = 2;
-  g_script = {kSpace};
+  g_script = {kScanSpace};
   hof_enter_and_show();
   EXPECT_EQ(std::string(HallOfFame[1].name, 3), "ACE");
   EXPECT_EQ(HallOfFame[1].races, 60);

@@ -60,8 +60,9 @@ TEST_F(MarketScreen, AVagabondShopsWithFiveHundredDollars) {
   // Right, the rocket fuel is $130 too dear; Left twice, the mines again: sold
   // out; Left to the loan shark, Right does nothing there; Enter: no loans for
   // Vagabonds; Esc.
-  open({kF1, kEnter, kF1, kLeft, kLeft, kLeft, kLeft, kEnter, kRight, kEnter, kRight, kEnter, kLeft, kLeft, kEnter,
-        kLeft, kRight, kEnter, kEsc});
+  open({kScanF1, kScanEnter, kScanF1, kScanKpLeft, kScanKpLeft, kScanKpLeft, kScanKpLeft, kScanEnter, kScanKpRight,
+        kScanEnter, kScanKpRight, kScanEnter, kScanKpLeft, kScanKpLeft, kScanEnter, kScanKpLeft, kScanKpRight,
+        kScanEnter, kScanEsc});
   EXPECT_EQ(me().money, 145);
   EXPECT_EQ(me().mines, 8);
   EXPECT_EQ(me().spikes, 1);
@@ -91,7 +92,7 @@ TEST_F(MarketScreen, TheIntroductionComesOnceAndWaitsForItsContinue) {
     if (!start) start = timer_counter();
     if (Script.size() == 1 && !read_at) read_at = timer_counter();
   };
-  open({kF1, kEnter, kF1, kEsc});
+  open({kScanF1, kScanEnter, kScanF1, kScanEsc});
   EXPECT_EQ(CareerEventFlags.market_intro_pending, 0);
   // The shop's fade out (51 ticks) and the market's fade in (50), then twelve
   // turns of two ticks before Enter is taken.
@@ -100,7 +101,7 @@ TEST_F(MarketScreen, TheIntroductionComesOnceAndWaitsForItsContinue) {
   EXPECT_EQ(std::memcmp(DrawTarget + 236 * 640, MenuBackground + 236 * 640, 544), 0);
   CareerEventFlags.back_from_race = 0;
   Slot[1].clear();
-  open({kEsc});  // no introduction, nothing to drop
+  open({kScanEsc});  // no introduction, nothing to drop
 }
 
 TEST_F(MarketScreen, ASoleLeaderIsSoldNoSabotage) {
@@ -108,7 +109,7 @@ TEST_F(MarketScreen, ASoleLeaderIsSoldNoSabotage) {
   me().money = 100000;
   career_update_leader_flag();
   ASSERT_EQ(MarketStock.sabotage, 0);
-  open({kLeft, kEnter, kEsc});
+  open({kScanKpLeft, kScanEnter, kScanEsc});
   EXPECT_EQ(me().sabotage, 0);
   EXPECT_EQ(me().money, 100000);
   EXPECT_EQ(Slot[2], std::vector<int>{23});
@@ -119,7 +120,7 @@ TEST_F(MarketScreen, ASoleLeaderIsSoldNoSabotage) {
   Roster[0].points = 200;
   career_update_leader_flag();
   CareerEventFlags.back_from_race = 0;
-  open({kLeft, kEnter, kEsc});
+  open({kScanKpLeft, kScanEnter, kScanEsc});
   EXPECT_EQ(me().sabotage, 1);
   EXPECT_EQ(me().money, 100000 - 250);
   EXPECT_TRUE(good_shows(kGoodSabotage, false));
@@ -130,7 +131,7 @@ TEST_F(MarketScreen, TheLoanSharkLendsAndIsPaidBack) {
   me().car_model = 5;
   me().money = 1000;
   // Left four times and Up to the loan shark: borrow, then pay back at once.
-  open({kLeft, kLeft, kLeft, kLeft, kUp, kEnter, kEnter, kEsc});
+  open({kScanKpLeft, kScanKpLeft, kScanKpLeft, kScanKpLeft, kScanKpUp, kScanEnter, kScanEnter, kScanEsc});
   EXPECT_EQ(me().money, 1000);
   EXPECT_EQ(me().loan_tier, -1);
   EXPECT_EQ(me().loan_races, -1);
@@ -143,7 +144,7 @@ TEST_F(MarketScreen, TheLoanSharkLendsAndIsPaidBack) {
   me().loan_races = 3;
   me().money = 15999;
   Slot[1].clear();
-  open({kLeft, kLeft, kLeft, kLeft, kUp, kEnter, kDown, kUp, kEsc});
+  open({kScanKpLeft, kScanKpLeft, kScanKpLeft, kScanKpLeft, kScanKpUp, kScanEnter, kScanKpDown, kScanKpUp, kScanEsc});
   EXPECT_EQ(me().money, 15999);
   EXPECT_EQ(me().loan_races, 3);
   EXPECT_EQ(Slot[2], std::vector<int>{23});
@@ -153,7 +154,7 @@ TEST_F(MarketScreen, TheLoanSharkLendsAndIsPaidBack) {
   CareerEventFlags.back_from_race = 0;
   me().loan_tier = me().loan_races = -1;
   me().car_model = 3;
-  open({kLeft, kLeft, kLeft, kLeft, kUp, kEnter, kEsc});
+  open({kScanKpLeft, kScanKpLeft, kScanKpLeft, kScanKpLeft, kScanKpUp, kScanEnter, kScanEsc});
   EXPECT_EQ(me().loan_tier, 2);
   EXPECT_EQ(me().money, 15999 + 6000);
   const char* const* granted = kLoanGranted[2];
@@ -193,7 +194,7 @@ TEST_F(MarketScreen, ContinueLeadsToTheNextRaceOrIsRefused) {
     me().damage = c.damage;
     MpConnected = c.net;
     MenuAbortFlag = c.net;
-    open(c.next != Next::Refused ? std::vector<int>{kEnter} : std::vector<int>{kEnter, kEsc});
+    open(c.next != Next::Refused ? std::vector<int>{kScanEnter} : std::vector<int>{kScanEnter, kScanEsc});
     MpConnected = 0;
     MenuAbortFlag = 0;
     EXPECT_EQ(CareerEventFlags.back_from_race, 1);
@@ -224,7 +225,7 @@ TEST_F(MarketScreen, ANetworkGameEndingClosesTheMarket) {
   MpConnected = 1;
   market_set_prices();
   // F1 (the chat) turn after turn until the network game ends under the market.
-  Script.assign(200, kF1);
+  Script.assign(200, kScanF1);
   int32_t end_at = 0;
   EachTick = [&] {
     if (!end_at) end_at = timer_counter() + 150;
@@ -249,7 +250,8 @@ TEST_F(MarketScreen, AQuickLoadBringsTheLoadedCarsPrices) {
   me().money = 495;
   // F3 held; the key of that turn, and three the message box takes (one it
   // drops when it opens, the one that closes it, one it drops when it closes).
-  open({kHoldF3, kF1, kF1, kF1, kF1, kLeft, kLeft, kLeft, kLeft, kEnter, kEsc});
+  open({kHoldF3, kScanF1, kScanF1, kScanF1, kScanF1, kScanKpLeft, kScanKpLeft, kScanKpLeft, kScanKpLeft, kScanEnter,
+        kScanEsc});
   EXPECT_EQ(me().car_model, 5);
   EXPECT_EQ(market_price(kGoodMines), 2525);
   EXPECT_EQ(me().money, 50000 - 2525);

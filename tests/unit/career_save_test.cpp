@@ -30,8 +30,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr int kKeyF2 = 60, kKeyF3 = 61;
-
 int32_t le32(const uint8_t* p) {
   return static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24));
 }
@@ -93,11 +91,11 @@ class SaveSlots : public ::testing::Test {
  protected:
   void SetUp() override {
     make_career();
-    KeyState[kKeyF2] = KeyState[kKeyF3] = 0;
+    KeyState[kScanF2] = KeyState[kScanF3] = 0;
     MpConnected = 0;
   }
   void TearDown() override {
-    KeyState[kKeyF2] = KeyState[kKeyF3] = 0;
+    KeyState[kScanF2] = KeyState[kScanF3] = 0;
     GameFlags.weapons_on = 1;
     Difficulty = 1;
     MpConnected = 0;
@@ -263,7 +261,7 @@ TEST_F(SaveSlots, InvalidFieldsAreRejectedAndTheCareerStays) {
     EXPECT_EQ(save_decode(file.data(), file.size(), &decoded), c.valid);
     RaceSetupIn.first_race = 1;
     CareerEventFlags.was_sole_leader = 1;
-    KeyState[kKeyF3] = 1;
+    KeyState[kScanF3] = 1;
     int result = save_quick_slot();
     if (c.valid) {
       EXPECT_EQ(result, kQuickLoaded);
@@ -307,9 +305,9 @@ TEST_F(SaveSlots, AFailedWriteKeepsTheOldFile) {
   {
     ScopedFileSizeLimit full(1000);
     EXPECT_FALSE(save_write_slot(6, "New"));
-    KeyState[kKeyF2] = 1;
+    KeyState[kScanF2] = 1;
     EXPECT_EQ(save_quick_slot(), kQuickSaveFailed);
-    KeyState[kKeyF2] = 0;
+    KeyState[kScanF2] = 0;
   }
   EXPECT_EQ(read_file("RW.SG6"), old);
   EXPECT_FALSE(fs::exists("RW.SG7"));
@@ -322,13 +320,13 @@ TEST_F(SaveSlots, AFailedWriteKeepsTheOldFile) {
 TEST_F(SaveSlots, QuickKeys) {
   EXPECT_EQ(save_quick_slot(), kQuickNone);
   EXPECT_FALSE(fs::exists("RW.SG7"));
-  KeyState[kKeyF3] = 1;
+  KeyState[kScanF3] = 1;
   EXPECT_EQ(save_quick_slot(), kQuickNotFound);
-  KeyState[kKeyF3] = 0;
+  KeyState[kScanF3] = 0;
 
-  KeyState[kKeyF2] = 1;
+  KeyState[kScanF2] = 1;
   EXPECT_EQ(save_quick_slot(), kQuickSaved);
-  KeyState[kKeyF2] = 0;
+  KeyState[kScanF2] = 0;
   SaveGame quick;
   ASSERT_TRUE(save_read_slot(7, &quick));
   EXPECT_STREQ(quick.name, "Quicksave Slot");
@@ -340,7 +338,7 @@ TEST_F(SaveSlots, QuickKeys) {
   RaceSetupIn.first_race = 1;
   CareerEventFlags.was_sole_leader = 1;
   CareerEventFlags.intro_first_turn = 1;
-  KeyState[kKeyF3] = 1;
+  KeyState[kScanF3] = 1;
   EXPECT_EQ(save_quick_slot(), kQuickLoaded);
   EXPECT_TRUE(same_rows(Roster, saved.rows));
   EXPECT_EQ(RaceSetupIn.first_race, 0);
@@ -349,7 +347,7 @@ TEST_F(SaveSlots, QuickKeys) {
 
   // Both keys: save, then load what was just saved.
   career_player().money = 4321;
-  KeyState[kKeyF2] = 1;
+  KeyState[kScanF2] = 1;
   EXPECT_EQ(save_quick_slot(), kQuickLoaded);
   EXPECT_EQ(career_player().money, 4321);
 

@@ -28,10 +28,9 @@
 
 namespace career_rig {
 
-inline constexpr int kEsc = 1, kEnter = 28, kF1 = 59, kUp = 72, kLeft = 75, kRight = 77, kDown = 80;
 inline constexpr int kMusicOrders = 60;
 // A script entry above 255 holds key (entry - 256) down instead (the quick keys read the key state).
-inline constexpr int kHoldF3 = 256 + 61;
+inline constexpr int kHoldF3 = 256 + kScanF3;
 
 inline std::deque<int> Script;
 inline std::vector<int> Slot[6];  // effects heard on slots 1..5
@@ -61,7 +60,7 @@ inline void hook() {
   if (LastKey.code != 0) return;
   ++KeysRead;
   if (Script.empty()) {
-    LastKey.code = kEsc;
+    LastKey.code = kScanEsc;
     return;
   }
   const int key = Script.front();
@@ -117,7 +116,7 @@ class CareerScreens : public DummyVideoTest {
     menu_free_res_shop();
     DrawTarget = nullptr;
     LastKey = {0, 0};
-    KeyState[kEnter] = 0;
+    KeyState[kScanEnter] = 0;
     KeyState[kHoldF3 - 256] = 0;
     MpConnected = 0;
     MenuAbortFlag = 0;

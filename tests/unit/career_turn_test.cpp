@@ -24,9 +24,8 @@ namespace {
 
 using namespace career_rig;
 
-constexpr int kSpace = 57;
 // A key read by nobody: a wipe drops the key pending at its end.
-constexpr int kDropped = kF1;
+constexpr int kDropped = kScanF1;
 constexpr int kMe = kPlayerStartRow;
 
 struct RaceCall {
@@ -113,9 +112,11 @@ TEST_P(CareerSignup, AWeakCarIsWarnedOffOnceThenSignsUp) {
   // The wipe's key, Right to the column, Enter (the warning and a key for
   // it), Enter (signed up), a key ends the wait; the pre-race wipe's key and
   // its wait; then the three results and the statistics.
-  std::vector<int> keys = std::vector<int>{kDropped} + times(c.column, kRight);
-  if (c.warned) keys = keys + std::vector<int>{kEnter, kSpace};
-  run(keys + std::vector<int>{kEnter, kSpace, kDropped, kSpace, kSpace, kSpace, kSpace, kSpace}, signup_run);
+  std::vector<int> keys = std::vector<int>{kDropped} + times(c.column, kScanKpRight);
+  if (c.warned) keys = keys + std::vector<int>{kScanEnter, kScanSpace};
+  run(keys + std::vector<int>{kScanEnter, kScanSpace, kDropped, kScanSpace, kScanSpace, kScanSpace, kScanSpace,
+                              kScanSpace},
+      signup_run);
   EXPECT_EQ(std::count(Slot[1].begin(), Slot[1].end(), 23), c.warned ? 1 : 0) << "the refusal's sound";
   // Only the column's own warning is used up.
   EXPECT_EQ(CareerEventFlags.warn_medium, c.column == 1 && c.warned ? 0 : 1);
@@ -144,7 +145,7 @@ TEST_F(CareerTurn, EscOnTheFirstResultsScoresTheOthersUnseen) {
   const int before = total_points();
   // Esc on the Easy results, the statistics' key, the key dropped at the end:
   // nothing else waits, and the last key is left.
-  Script = {kEsc, kSpace, kDropped, kSpace};
+  Script = {kScanEsc, kScanSpace, kDropped, kScanSpace};
   postrace_run(1);
   EXPECT_EQ(Script.size(), 1u);
   EXPECT_EQ(total_points() - before, 6 + 9 + 21);  // nobody wrecked: every scorer scores
@@ -153,7 +154,7 @@ TEST_F(CareerTurn, EscOnTheFirstResultsScoresTheOthersUnseen) {
 TEST_F(CareerTurn, ADeclinedChallengeLetsATurnPassWithoutThePlayer) {
   lead();
   const int before = total_points();
-  run({kDropped, kEsc, kSpace, kSpace, kSpace, kSpace}, adversary_challenge_prompt);
+  run({kDropped, kScanEsc, kScanSpace, kScanSpace, kScanSpace, kScanSpace}, adversary_challenge_prompt);
   EXPECT_EQ(g_races, 0);
   // His row (19 when the lists were filled) was drawn into no race.
   for (const auto& race : SignupGrid.grid)
@@ -175,7 +176,8 @@ TEST_F(CareerTurn, ALostFinalRaceGoesOnWithTheCareer) {
   lead();
   g_race.places[0] = 1, g_race.places[1] = 2;  // the Adversary wins
   // The wipe's key, Enter; the pre-race wipe's key and its wait; the results and statistics.
-  run({kDropped, kEnter, kDropped, kSpace, kSpace, kSpace, kSpace, kSpace}, adversary_challenge_prompt);
+  run({kDropped, kScanEnter, kDropped, kScanSpace, kScanSpace, kScanSpace, kScanSpace, kScanSpace},
+      adversary_challenge_prompt);
   ASSERT_EQ(g_races, 1);
   EXPECT_EQ(g_race.local, 1);
   EXPECT_EQ(g_race.cars, 2);
@@ -195,7 +197,7 @@ TEST_F(CareerTurn, AWonFinalRaceEndsTheCareerInTheHallOfFame) {
   g_race.places[0] = 2, g_race.places[1] = 1;
   // The wipe's key, Enter; the pre-race wipe's key and its wait; the start
   // screen and the hall of fame.
-  run({kDropped, kEnter, kDropped, kSpace, kSpace, kSpace}, adversary_challenge_prompt);
+  run({kDropped, kScanEnter, kDropped, kScanSpace, kScanSpace, kScanSpace}, adversary_challenge_prompt);
   ASSERT_EQ(g_races, 1);
   EXPECT_STREQ(HallOfFame[0].name, "ACE");
   EXPECT_EQ(HallOfFame[0].races, 13);

@@ -79,7 +79,8 @@ TEST_F(ConfigTest, FirstRunWritesTheDefaults) {
   EXPECT_STREQ(reinterpret_cast<const char*>(&im[2678 + 9 * 20]), "NITRO NERO");
   EXPECT_EQ(i32_at(im, 2678 + 9 * 20 + 12), 194);
   EXPECT_EQ(i32_at(im, 2678 + 9 * 20 + 16), 1);
-  const int keys[8] = {30, 44, 203, 205, 42, 29, 56, 57};
+  const int keys[8] = {kScanA,         kScanZ,        kScanLeft,    kScanRight,
+                       kScanLeftShift, kScanLeftCtrl, kScanLeftAlt, kScanSpace};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(i32_at(im, 2878 + 4 * i), keys[i]);
   const int pad[7] = {5, 4, 1, 2, 6, 7, 8};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(i32_at(im, 2910 + 4 * i), pad[i]);

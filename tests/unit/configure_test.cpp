@@ -5,6 +5,7 @@
 
 #include "core/config.h"
 #include "core/font.h"
+#include "core/keyboard.h"
 #include "frontend/configure.h"
 #include "menu/menu.h"
 
@@ -15,11 +16,15 @@ TEST(KeyNames, PaddedNamesByScanCode) {
     int32_t code;
     const char* name;
   } cases[] = {
-      {1, "esc         "},  {14, "backspace   "}, {26, "left bracket"}, {27, "right bracket"}, {28, "enter       "},
-      {40, "tick        "}, {41, "apostrophe  "}, {56, "left alt    "}, {68, "f10         "}, {84, "sysreq      "},  {85, "UNAVAILABLE "},
-      {86, "UNAVAILABLE "}, {88, "f12         "}, {156, "keypad-enter"}, {157, "right control"}, {181, "keypad-slash"},
-      {182, "UNAVAILABLE "}, {184, "right alt   "}, {200, "up arrow    "}, {202, "UNAVAILABLE "}, {203, "left arrow  "},
-      {211, "del         "}, {0, "UNAVAILABLE "},  {255, "UNAVAILABLE "},
+      {kScanEsc, "esc         "},           {kScanBackspace, "backspace   "}, {kScanLeftBracket, "left bracket"},
+      {kScanRightBracket, "right bracket"}, {kScanEnter, "enter       "},     {kScanApostrophe, "tick        "},
+      {kScanGrave, "apostrophe  "},         {kScanLeftAlt, "left alt    "},   {kScanF10, "f10         "},
+      {kScanSysReq, "sysreq      "},        {kScanF12, "f12         "},       {kScanKpEnter, "keypad-enter"},
+      {kScanRightCtrl, "right control"},    {kScanKpDivide, "keypad-slash"},  {kScanRightAlt, "right alt   "},
+      {kScanUp, "up arrow    "},            {kScanLeft, "left arrow  "},      {kScanDelete, "del         "},
+      {kScanNonUsBackslash, "UNAVAILABLE "},  // a key without a name
+      // Codes of no key.
+      {0, "UNAVAILABLE "}, {85, "UNAVAILABLE "}, {182, "UNAVAILABLE "}, {202, "UNAVAILABLE "}, {255, "UNAVAILABLE "},
       // Values from a damaged configuration file still name safely.
       {256, "UNAVAILABLE "}, {-1, "UNAVAILABLE "}, {0x7FFFFFFF, "UNAVAILABLE "},
   };
@@ -28,7 +33,7 @@ TEST(KeyNames, PaddedNamesByScanCode) {
   for (int code = 0; code < 256; ++code) {
     size_t n = strnlen(KeyNameTable[code], kKeyNameBytes);
     ASSERT_LT(n, static_cast<size_t>(kKeyNameBytes));
-    EXPECT_EQ(n, code == 27 || code == 157 ? 13u : 12u) << code;
+    EXPECT_EQ(n, code == kScanRightBracket || code == kScanRightCtrl ? 13u : 12u) << code;
   }
 }
 
@@ -44,18 +49,18 @@ std::string pads(int n) { return std::string(static_cast<size_t>(n), static_cast
 
 TEST(KeyNames, MenuLinesLineUpTheNames) {
   char line[50];
-  keycfg_key_line(0, 72, line);
+  keycfg_key_line(0, kScanKpUp, line);
   EXPECT_EQ(std::string(line), "Accelerate    keypad-8    ");
-  keycfg_key_line(3, 205, line);
+  keycfg_key_line(3, kScanRight, line);
   EXPECT_EQ(std::string(line), "Steer Right   " + pads(6) + "right arrow ");
-  keycfg_key_line(7, 157, line);
+  keycfg_key_line(7, kScanRightCtrl, line);
   EXPECT_EQ(std::string(line), "Horn        " + pads(19) + "right control");
   keycfg_gamepad_line(4, 6, line);
   EXPECT_EQ(std::string(line), "Turbo Boost  " + pads(12) + "button 2    ");
 }
 
 TEST(KeyNames, BuildRebuildsMenusSixAndEight) {
-  int32_t keys[8] = {200, 208, 203, 205, 42, 29, 56, 999};
+  int32_t keys[8] = {kScanUp, kScanDown, kScanLeft, kScanRight, kScanLeftShift, kScanLeftCtrl, kScanLeftAlt, 999};
   std::memcpy(ControlKeys, keys, sizeof keys);
   int32_t buttons[7] = {5, 6, 1, 2, 7, 8, 44};
   std::memcpy(GamepadButtons, buttons, sizeof buttons);
@@ -68,7 +73,8 @@ TEST(KeyNames, BuildRebuildsMenusSixAndEight) {
 }
 
 TEST(KeyValidation, ReservedAndRepeatedKeysAreRefused) {
-  const int32_t good[8] = {72, 80, 75, 77, 42, 29, 56, 86};  // an unnamed key is fine
+  const int32_t good[8] = {kScanKpUp,      kScanKpDown,   kScanKpLeft,  kScanKpRight,
+                           kScanLeftShift, kScanLeftCtrl, kScanLeftAlt, kScanNonUsBackslash};  // an unnamed key is fine
   EXPECT_FALSE(keycfg_keys_refused(good));
   for (uint8_t reserved : kReservedKeys) {
     for (int slot : {0, 7}) {
@@ -90,8 +96,8 @@ TEST(KeyValidation, ReservedAndRepeatedKeysAreRefused) {
   std::memcpy(swapped, good, sizeof swapped);
   std::swap(swapped[1], swapped[7]);
   EXPECT_FALSE(keycfg_keys_refused(swapped));
-  EXPECT_EQ(kReservedKeys[0], 25);
-  EXPECT_EQ(kReservedKeys[14], 1);
+  EXPECT_EQ(kReservedKeys[0], kScanP);
+  EXPECT_EQ(kReservedKeys[14], kScanEsc);
 }
 
 TEST(VolumeSlider, LevelsStepsAndPercent) {
@@ -103,8 +109,9 @@ TEST(VolumeSlider, LevelsStepsAndPercent) {
 
   struct Step {
     int level, key, expect;
-  } steps[] = {{64, 75, 62},   {64, 203, 62},  {64, 77, 66}, {64, 205, 66}, {128, 77, 128}, {0, 75, 0},
-               {1, 75, 0},     {127, 77, 128}, {64, 72, 64}, {64, 0, 64},   {200, 75, 128}, {-4, 77, 0}};
+  } steps[] = {{64, kScanKpLeft, 62},   {64, kScanLeft, 62},      {64, kScanKpRight, 66}, {64, kScanRight, 66},
+               {128, kScanKpRight, 128}, {0, kScanKpLeft, 0},      {1, kScanKpLeft, 0},    {127, kScanKpRight, 128},
+               {64, kScanKpUp, 64},      {64, 0, 64},              {200, kScanKpLeft, 128}, {-4, kScanKpRight, 0}};
   for (auto s : steps) EXPECT_EQ(volume_slider_step(s.level, s.key), s.expect) << s.level << " key " << s.key;
 
   EXPECT_EQ(volume_percent(64), 50);

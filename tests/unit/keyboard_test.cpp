@@ -44,6 +44,7 @@ TEST_F(KeyboardTest, CodesAndCharacters) {
     int code;
     int ascii;
   } cases[] = {
+      // The PC codes as numbers: through the map they pin the values of the kScan names.
       {{SDL_SCANCODE_A}, 30, 'a'},
       {{SDL_SCANCODE_LSHIFT, SDL_SCANCODE_A}, 30, 'A'},
       {{SDL_SCANCODE_RSHIFT, SDL_SCANCODE_1}, 2, '!'},
@@ -73,14 +74,14 @@ TEST_F(KeyboardTest, CodesAndCharacters) {
   std::memset(KeyState, 0, sizeof KeyState);
   press(SDL_SCANCODE_LSHIFT);
   press(SDL_SCANCODE_A);
-  EXPECT_EQ(KeyState[42], 1);
-  EXPECT_EQ(KeyState[30], 1);
+  EXPECT_EQ(KeyState[kScanLeftShift], 1);
+  EXPECT_EQ(KeyState[kScanA], 1);
 }
 
 TEST_F(KeyboardTest, KeyUpClearsCodeButNotCharacter) {
   press(SDL_SCANCODE_Q);
   release(SDL_SCANCODE_Q);
-  EXPECT_EQ(KeyState[16], 0);
+  EXPECT_EQ(KeyState[kScanQ], 0);
   EXPECT_EQ(LastKey.code, 0);
   EXPECT_EQ(LastKey.ascii, 'q');
 }
@@ -134,7 +135,7 @@ TEST_F(KeyboardTest, JoystickOnTheEmulatedPortTimesOutAndSwitchesOff) {
   timer_set_rate(70, 0);
   JoystickState.mode = 1;
   press(SDL_SCANCODE_SPACE);
-  EXPECT_EQ(input_poll_key(), 57);
+  EXPECT_EQ(input_poll_key(), kScanSpace);
   EXPECT_EQ(JoystickState.mode, 0);
   const std::string& out = trap.output();
   size_t reads = 0;
@@ -145,7 +146,7 @@ TEST_F(KeyboardTest, JoystickOnTheEmulatedPortTimesOutAndSwitchesOff) {
   // Switched off, the next poll reads no port at all.
   trap.clear();
   press(SDL_SCANCODE_A);
-  EXPECT_EQ(input_poll_key(), 30);
+  EXPECT_EQ(input_poll_key(), kScanA);
   EXPECT_EQ(trap.output().find("inp_"), std::string::npos);
   clock_set_source(nullptr);
   timer_reset_for_tests();
@@ -156,7 +157,7 @@ TEST_F(KeyboardTest, AsciiReaderTakesTheCharacter) {
   press(SDL_SCANCODE_Z);
   EXPECT_EQ(input_poll_ascii(), 'Z');
   EXPECT_EQ(input_poll_ascii(), 0);
-  EXPECT_EQ(LastKey.code, 44);  // the character reader leaves the code alone
+  EXPECT_EQ(LastKey.code, kScanZ);  // the character reader leaves the code alone
 }
 
 }  // namespace

@@ -78,15 +78,13 @@ class MainMenuRun : public DummyVideoTest {
   ScopedCwd cwd{dir.path()};
 };
 
-constexpr int Esc = 1, Enter = 28, Left = 75, Down = 80;
-
 // See Hall Of Fame keeps the order the menu music had reached, without its
 // row, while its own music plays; coming back restarts the menu music there.
 TEST_F(MainMenuRun, TheHallOfFameResumesTheMenuMusicAtItsOrder) {
-  keys = {{10, Enter},  // the start screen
-          {150, Down}, {180, Down}, {210, Down}, {240, Enter},  // See Hall Of Fame
-          {400, Esc},   {550, Esc},  // the hall, then the records
-          {750, Esc},   {800, Enter}, {850, Left}, {900, Enter}};  // Exit To DOS, yes
+  keys = {{10, kScanEnter},  // the start screen
+          {150, kScanKpDown}, {180, kScanKpDown}, {210, kScanKpDown}, {240, kScanEnter},  // See Hall Of Fame
+          {400, kScanEsc}, {550, kScanEsc},  // the hall, then the records
+          {750, kScanEsc}, {800, kScanEnter}, {850, kScanKpLeft}, {900, kScanEnter}};  // Exit To DOS, yes
   int32_t before = -1, during = -1, after = -1;
   probes[230] = [&] { before = snd_music_position(); };
   probes[350] = [&] { during = snd_music_position(); };

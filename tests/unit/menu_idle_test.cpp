@@ -38,7 +38,7 @@ class MenuIdle : public DummyVideoTest {
     MenuFrameCounter = 0;
   }
   void TearDown() override {
-    KeyState[88] = 0;
+    KeyState[kScanF12] = 0;
     BgCopperPalette = nullptr;
     DrawTarget = nullptr;
     sys_set_pump_hook(nullptr);
@@ -130,9 +130,9 @@ TEST_F(MenuIdle, HeldF12WritesOneScreenshotPerTick) {
   ScopedCwd cwd(dir.path());
   std::vector<uint8_t> screen(640 * 480, 7);
   DrawTarget = screen.data();
-  KeyState[88] = 1;
+  KeyState[kScanF12] = 1;
   for (int i = 0; i < 3; ++i) menu_tick();
-  KeyState[88] = 0;
+  KeyState[kScanF12] = 0;
   menu_tick();
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.path()))
@@ -215,7 +215,7 @@ TEST_F(MenuIdle, StatisticsFadeOutAndBackIn) {
     // A key once the statistics have faded in.
     if (!key_at && timer_counter() >= 51 + 51 + 10) {
       key_at = timer_counter();
-      LastKey.code = 57;
+      LastKey.code = kScanSpace;
     }
   });
   menu_fade_return();

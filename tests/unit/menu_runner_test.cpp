@@ -106,7 +106,7 @@ class MenuRunner : public DummyVideoTest {
     MenuCursor = {nullptr, 0};
     DrawTarget = nullptr;
     MenuBackground = nullptr;
-    KeyState[60] = KeyState[61] = 0;
+    KeyState[kScanF2] = KeyState[kScanF3] = 0;
     LastKey = {0, 0};
     menu_reset_all();
     clock_set_source(nullptr);
@@ -134,18 +134,18 @@ TEST_F(MenuRunner, KeysChoicesAndSounds) {
     int result, current_after;
     std::vector<int> sounds;
   } cases[] = {
-      {"esc leaves a submenu", 1, 0, {1}, -1, 0, {22}},
-      {"esc in the main menu goes to the last entry", 0, 2, {1}, -1, 6, {25}},
-      {"esc on the last main entry is silent", 0, 6, {1}, -1, 6, {}},
-      {"down skips off entries and wraps", 1, 0, {80, 80, 80}, -1, 0, {25, 25, 25}},
-      {"up wraps to the last", 1, 0, {72}, -1, 5, {25}},
-      {"extended arrows", 1, 0, {208, 208, 200}, -1, 3, {25, 25, 25}},
-      {"enter chooses", 1, 0, {80, 28}, 3, 3, {25, 28}},
-      {"space chooses", 1, 3, {57}, 3, 3, {28}},
-      {"keypad enter chooses", 1, 5, {156}, 5, 5, {28}},
-      {"f1 without a connection does nothing", 1, 0, {59}, -1, 0, {}},
-      {"other keys do nothing", 0, 0, {30, 75, 77}, -1, 0, {}},
-      {"the abort flag wins over a choice", 1, 0, {kAbortNow + 28}, -1, 0, {28}},
+      {"esc leaves a submenu", 1, 0, {kScanEsc}, -1, 0, {22}},
+      {"esc in the main menu goes to the last entry", 0, 2, {kScanEsc}, -1, 6, {25}},
+      {"esc on the last main entry is silent", 0, 6, {kScanEsc}, -1, 6, {}},
+      {"down skips off entries and wraps", 1, 0, {kScanKpDown, kScanKpDown, kScanKpDown}, -1, 0, {25, 25, 25}},
+      {"up wraps to the last", 1, 0, {kScanKpUp}, -1, 5, {25}},
+      {"extended arrows", 1, 0, {kScanDown, kScanDown, kScanUp}, -1, 3, {25, 25, 25}},
+      {"enter chooses", 1, 0, {kScanKpDown, kScanEnter}, 3, 3, {25, 28}},
+      {"space chooses", 1, 3, {kScanSpace}, 3, 3, {28}},
+      {"keypad enter chooses", 1, 5, {kScanKpEnter}, 5, 5, {28}},
+      {"f1 without a connection does nothing", 1, 0, {kScanF1}, -1, 0, {}},
+      {"other keys do nothing", 0, 0, {kScanA, kScanKpLeft, kScanKpRight}, -1, 0, {}},
+      {"the abort flag wins over a choice", 1, 0, {kAbortNow + kScanEnter}, -1, 0, {28}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -215,7 +215,6 @@ TEST_F(MenuRunner, YesNoPrompt) {
 }
 
 TEST_F(MenuRunner, TextEntry) {
-  constexpr int A = 30, B = 48, M = 50, One = 2, Five = 6, Six = 7, Semicolon = 39, Bksp = 14, Enter = 28, Esc = 1;
   struct Case {
     const char* name;
     const char* start;
@@ -225,19 +224,19 @@ TEST_F(MenuRunner, TextEntry) {
     int result;
     const char* text;
   } cases[] = {
-      {"letters are stored in lower case", "", false, 10, 300, {A, B, Enter}, 1, "ab"},
-      {"backspace past the start and enter on empty", "", false, 10, 300, {A, B, Bksp, Bksp, Bksp, Enter, M, Enter},
-       1, "m"},
-      {"keys without a character are ignored", "x", false, 10, 300, {Semicolon, 72, Enter}, 1, "x"},
-      {"money takes five digits and no letters", "", true, 5, 150, {A, One, Five, Six, Five, Six, One, Enter}, 1,
-       "15656"},
-      {"the width stops typing once reached", "", false, 10, 1, {M, M, Enter}, 1, "m"},
-      {"esc leaves the buffer as it was", "old", false, 10, 300, {A, B, Esc}, 0, "old"},
+      {"letters are stored in lower case", "", false, 10, 300, {kScanA, kScanB, kScanEnter}, 1, "ab"},
+      {"backspace past the start and enter on empty", "", false, 10, 300,
+       {kScanA, kScanB, kScanBackspace, kScanBackspace, kScanBackspace, kScanEnter, kScanM, kScanEnter}, 1, "m"},
+      {"keys without a character are ignored", "x", false, 10, 300, {kScanSemicolon, kScanKpUp, kScanEnter}, 1, "x"},
+      {"money takes five digits and no letters", "", true, 5, 150,
+       {kScanA, kScan1, kScan5, kScan6, kScan5, kScan6, kScan1, kScanEnter}, 1, "15656"},
+      {"the width stops typing once reached", "", false, 10, 1, {kScanM, kScanM, kScanEnter}, 1, "m"},
+      {"esc leaves the buffer as it was", "old", false, 10, 300, {kScanA, kScanB, kScanEsc}, 0, "old"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     g_script.assign(c.keys.begin(), c.keys.end());
-    g_fallback = Esc;
+    g_fallback = kScanEsc;
     char buffer[16] = {};
     std::strncpy(buffer, c.start, sizeof buffer - 1);
     EXPECT_EQ(ui_text_entry(buffer, 130, 298, c.digits ? kAllowDigits.data() : kAllowPrintable.data(),
@@ -255,16 +254,16 @@ TEST_F(MenuRunner, LicenceFaceAndColourBounds) {
     int face, colour;
     size_t clicks;
   } cases[] = {
-      {"up from face 0 wraps to 19", {72}, 19, 128, 1},
-      {"down from 19 wraps to 0", {200, 80}, 0, 128, 2},
-      {"right stops at 254", std::vector<int>(70, 77), 0, 254, 0},
-      {"left stops at 0", std::vector<int>(70, 203), 0, 0, 0},
+      {"up from face 0 wraps to 19", {kScanKpUp}, 19, 128, 1},
+      {"down from 19 wraps to 0", {kScanUp, kScanKpDown}, 0, 128, 2},
+      {"right stops at 254", std::vector<int>(70, kScanKpRight), 0, 254, 0},
+      {"left stops at 0", std::vector<int>(70, kScanLeft), 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     g_script.assign(c.keys.begin(), c.keys.end());
     g_sounds.clear();
-    g_fallback = 1;
+    g_fallback = kScanEsc;
     char name[11] = "ace";
     EXPECT_EQ(ui_text_entry(name, 63, 112, kAllowPrintable.data(), 10, 300, 0, 1, 1), 0);
     EXPECT_STREQ(name, "ace");
@@ -275,13 +274,13 @@ TEST_F(MenuRunner, LicenceFaceAndColourBounds) {
 }
 
 TEST_F(MenuRunner, MessageBoxIgnoresAPendingKey) {
-  LastKey.code = 28;  // pressed before the box opened
-  KeyState[60] = KeyState[61] = 1;
-  g_script = {57};
+  LastKey.code = kScanEnter;  // pressed before the box opened
+  KeyState[kScanF2] = KeyState[kScanF3] = 1;
+  g_script = {kScanSpace};
   ui_message_box("Hello");
   EXPECT_TRUE(g_script.empty());  // it waited for the scripted key
-  EXPECT_EQ(KeyState[60], 0);
-  EXPECT_EQ(KeyState[61], 0);
+  EXPECT_EQ(KeyState[kScanF2], 0);
+  EXPECT_EQ(KeyState[kScanF3], 0);
 }
 
 TEST_F(MenuRunner, HighlightFrameLinesAndErase) {
@@ -303,15 +302,14 @@ TEST_F(MenuRunner, HighlightFrameLinesAndErase) {
 // Each turn of a slider applies the level reached, before the slider is left
 // and the level stored for the configuration file.
 TEST_F(MenuRunner, VolumeSlidersApplyTheLevelWhileTheyMove) {
-  constexpr int Enter = 28, Esc = 1, Left = 75, Right = 77, Down = 80;
   struct Case {
     const char* name;
     std::vector<int> keys;  // up to the probe
     bool music;
     int level;
   } cases[] = {
-      {"music up", {Enter, Right, Right}, true, 68},
-      {"effects down", {Down, Enter, Left, Left, Left}, false, 90},
+      {"music up", {kScanEnter, kScanKpRight, kScanKpRight}, true, 68},
+      {"effects down", {kScanKpDown, kScanEnter, kScanKpLeft, kScanKpLeft, kScanKpLeft}, false, 90},
   };
   TempDir dir;
   ScopedCwd cwd(dir.path());  // leaving Configure writes the file here
@@ -324,7 +322,7 @@ TEST_F(MenuRunner, VolumeSlidersApplyTheLevelWhileTheyMove) {
     uint32_t live = 0;
     int32_t stored = 0;
     g_script.assign(c.keys.begin(), c.keys.end());
-    g_script.insert(g_script.end(), {kProbe, Enter, Esc});
+    g_script.insert(g_script.end(), {kProbe, kScanEnter, kScanEsc});
     g_probes = {[&] {
       live = c.music ? SoundVolumes.music : SoundVolumes.effect;
       stored = c.music ? ConfigVolumes.music : ConfigVolumes.effects;
@@ -340,29 +338,30 @@ TEST_F(MenuRunner, VolumeSlidersApplyTheLevelWhileTheyMove) {
 // Define Keyboard is left, with Esc or "Previous Menu", only with a valid key
 // set: a refused set shows the refusal box (sample 29) and the menu stays.
 TEST_F(MenuRunner, DefineKeyboardIsLeftOnlyWithAValidKeySet) {
-  constexpr int Enter = 28, Esc = 1, Space = 57, Up = 72, Down = 80, P = 25, A = 30;
   struct Case {
     const char* name;
     std::vector<int> keys;
   } cases[] = {
       // Accelerate on P, Esc refused, a key for the box, accelerate on A, Esc.
-      {"esc", {Enter, P, Esc, Space, Enter, A, Esc}},
+      {"esc", {kScanEnter, kScanP, kScanEsc, kScanSpace, kScanEnter, kScanA, kScanEsc}},
       // The same leaving through "Previous Menu" (Up wraps to it, Down back to entry 0).
-      {"previous menu", {Enter, P, Up, Enter, Space, Down, Enter, A, Up, Enter}},
+      {"previous menu",
+       {kScanEnter, kScanP, kScanKpUp, kScanEnter, kScanSpace, kScanKpDown, kScanEnter, kScanA, kScanKpUp, kScanEnter}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     menu_reset_all();
-    const int32_t keys[8] = {72, 80, 75, 77, 42, 29, 56, 86};
+    const int32_t keys[8] = {kScanKpUp,      kScanKpDown,   kScanKpLeft,  kScanKpRight,
+                             kScanLeftShift, kScanLeftCtrl, kScanLeftAlt, kScanNonUsBackslash};
     std::memcpy(ControlKeys, keys, sizeof keys);
     g_script.assign(c.keys.begin(), c.keys.end());
     g_sounds.clear();
-    g_fallback = Esc;
+    g_fallback = kScanEsc;
     keys_define_run();
     EXPECT_TRUE(g_script.empty()) << "left before the key set was valid";
     std::vector<int> played = sounds();
     EXPECT_EQ(std::count(played.begin(), played.end(), 29), 1) << "the refusal sound, once";
-    EXPECT_EQ(ControlKeys[0], A);
+    EXPECT_EQ(ControlKeys[0], kScanA);
     EXPECT_FALSE(keycfg_keys_refused(ControlKeys));
   }
 }

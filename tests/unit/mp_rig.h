@@ -345,7 +345,7 @@ class Screens : public DummyVideoTest {
     t.last_tick = now;
     if (std::chrono::steady_clock::now() > t.deadline) {
       t.timed_out = true;
-      LastKey = {1, 27};
+      LastKey = {kScanEsc, 27};
       return;
     }
     // A key counts as read once the part the screen reads is gone: a menu

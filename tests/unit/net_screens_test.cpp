@@ -21,8 +21,6 @@ namespace {
 
 using mp_rig::Peer;
 
-constexpr int kEsc = 1, kEnter = 28, kDown = 80, kF1 = 59;
-
 void idle(Peer& p) {
   while (p.nap()) p.pump();
 }
@@ -72,7 +70,7 @@ TEST_F(NetScreensThreads, WithoutAServerTheDriverIsMissingUntilAKey) {
   bool asked = false;
   script = [&](int32_t) {
     asked = true;
-    return Key{kEnter, 13};
+    return Key{kScanEnter, 13};
   };
   NetMode = kNetModeIpx;
   EXPECT_EQ(netconn_connect(), 0);
@@ -104,7 +102,7 @@ TEST_F(NetScreensThreads, AHostStartsAGameForTwoAndBothReachTheHubWithItsSetting
   GameFlags.weapons_on = 0;
   NetTrackPicks = {{3, 12}, 2};
   Every enter{10};
-  script = [&](int32_t tick) { return bob.row >= 0 && enter(tick) ? Key{kEnter, 13} : Key{}; };
+  script = [&](int32_t tick) { return bob.row >= 0 && enter(tick) ? Key{kScanEnter, 13} : Key{}; };
   EXPECT_EQ(mp_host_new_game(), 1);
   ASSERT_FALSE(timed_out);
   ASSERT_TRUE(at_hub.reached);
@@ -151,7 +149,7 @@ TEST_F(NetScreensThreads, TheBrowserJoinsAHostedGameAndTakesItsSettings) {
   hal.start([](Peer& p) { mp_rig::host(p, 2, 2, "2500", {4, 9, 1}, 0, 7); });
   connect();
   // After the browser has listened: down twice to row 3, then Enter until the room opens.
-  std::deque<int> keys = {kDown, kDown};
+  std::deque<int> keys = {kScanKpDown, kScanKpDown};
   const int32_t from = timer_counter();
   Every every{8};
   script = [&](int32_t tick) {
@@ -161,7 +159,7 @@ TEST_F(NetScreensThreads, TheBrowserJoinsAHostedGameAndTakesItsSettings) {
       keys.pop_front();
       return Key{k, 0};
     }
-    return Key{kEnter, 13};
+    return Key{kScanEnter, 13};
   };
   join_browse_run();
   ASSERT_FALSE(timed_out);
@@ -235,7 +233,7 @@ TEST_F(NetScreensThreads, TheWaitingRoomEndsWhenTheHostClosesOrVanishesOrThePlay
     script = [&](int32_t) {
       if (left || h.listed != 2) return Key{};
       left = true;
-      return Key{kEsc, 27};
+      return Key{kScanEsc, 27};
     };
     EXPECT_EQ(lobby_wait_for_host(151, 197, 1), 0);
     EXPECT_TRUE(eventually([&] { return h.listed == 1; })) << "the host drops the player who left";
@@ -275,9 +273,9 @@ TEST_F(NetScreensThreads, AHostDropsAVanishedPlayerAndStartsNoGameWithoutHim) {
     }
     if (!entered && tick - asked_at >= kMpSilenceTicks + 60) {
       entered = true;
-      return Key{kEnter, 13};
+      return Key{kScanEnter, 13};
     }
-    if (entered && tick - asked_at > kMpSilenceTicks + 100) return Key{kEsc, 27};
+    if (entered && tick - asked_at > kMpSilenceTicks + 100) return Key{kScanEsc, 27};
     return Key{};
   };
   EXPECT_EQ(mp_host_new_game(), 0) << "Enter with the host alone is ignored";
@@ -294,7 +292,7 @@ TEST_F(NetScreensThreads, APlayerWhoVanishesAtTheStartEndsTheGameForTheOthers) {
   Every enter{10};
   script = [&](int32_t tick) {
     if (NetGameNumber != 0) clock.set_rate(40);
-    return bob.row >= 0 && NetGameNumber == 0 && enter(tick) ? Key{kEnter, 13} : Key{};
+    return bob.row >= 0 && NetGameNumber == 0 && enter(tick) ? Key{kScanEnter, 13} : Key{};
   };
   EXPECT_EQ(mp_host_new_game(), 1);
   EXPECT_FALSE(timed_out);
@@ -327,7 +325,7 @@ TEST_F(NetScreensThreads, AnAbortInTheHubUnwindsAndFreesTheRowForTheLobby) {
   });
   connect();
   Every enter{10};
-  script = [&](int32_t tick) { return bob.row >= 0 && enter(tick) ? Key{kEnter, 13} : Key{}; };
+  script = [&](int32_t tick) { return bob.row >= 0 && enter(tick) ? Key{kScanEnter, 13} : Key{}; };
   int saw_in_use = -1;
   in_hub = [&] {
     // The hub's own loop, reduced to its pump and its way out.
@@ -385,7 +383,7 @@ TEST_F(NetScreensThreads, ChatLinesGoOutWrapAndArriveWhileTheWindowIsOpen) {
     }
     if (!closing && log_has("<Bob> hi") && log_has("<Ace> there")) {
       closing = true;
-      return Key{kF1, 0};
+      return Key{kScanF1, 0};
     }
     return Key{};
   };

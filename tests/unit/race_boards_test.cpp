@@ -168,7 +168,7 @@ TEST_F(Boards, TheFlyInSoundStopsAndAnAutoBoardClosesOnceAllButOneBlockHaveArriv
     if (Board.arrived == 0 && !flying) flying = EffectSlotSample[channel];
     if (Board.arrived == board::kBlocks - 1 && !at_968) {
       at_968 = EffectSlotSample[channel];
-      KeyState[28] = 1;
+      KeyState[kScanEnter] = 1;
     }
   };
   race_board_show(0);
@@ -181,7 +181,7 @@ TEST_F(Boards, TheFlyInSoundStopsAndAnAutoBoardClosesOnceAllButOneBlockHaveArriv
   on_pump = [&] {
     if (!Board.composed) return;
     if (Board.started4 == board::kBlocks * 4) Board.blocks[board::kBlocks - 1].steps = board::kNotStarted;
-    if (++pumps == 20000) KeyState[28] = 1;
+    if (++pumps == 20000) KeyState[kScanEnter] = 1;
   };
   race_board_show(1);
   EXPECT_LT(pumps, 20000);
@@ -216,14 +216,13 @@ TEST_F(Boards, MessagesPrintTheirLinesIntoAFreshCopyOfTheBox) {
 }
 
 TEST_F(Boards, KeysCloseTheBoardAndYConfirmsAQuit) {
-  constexpr int kEnter = 28, kPadEnter = 156, kY = 21, kN = 49, kF1 = 59, kSpace = 57;
   struct Case {
     int key;
     int32_t leave_before, leave_after;
     bool f1_after;
   } cases[] = {
-      {kEnter, 0, 0, false},  {kPadEnter, -1, -1, false}, {kY, -1, 1, false},
-      {kN, -1, -1, false},    {kY, 0, 0, false},          {kF1, 0, 0, true},
+      {kScanEnter, 0, 0, false},  {kScanKpEnter, -1, -1, false}, {kScanY, -1, 1, false},
+      {kScanN, -1, -1, false},    {kScanY, 0, 0, false},          {kScanF1, 0, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -233,15 +232,15 @@ TEST_F(Boards, KeysCloseTheBoardAndYConfirmsAQuit) {
     bool pressed = false;
     on_pump = [&] {
       if (pressed) return;
-      KeyState[Board.arrived > 967 ? c.key : kSpace] = 1;
+      KeyState[Board.arrived > 967 ? c.key : kScanSpace] = 1;
       pressed = Board.arrived > 967;
     };
     race_board_show(0);
     on_pump = nullptr;
     EXPECT_EQ(Race.state.leave_state, c.leave_after);
-    EXPECT_EQ(KeyState[kF1] != 0, c.f1_after);
+    EXPECT_EQ(KeyState[kScanF1] != 0, c.f1_after);
     EXPECT_EQ(Board.composed, nullptr);
-    KeyState[kF1] = 0;
+    KeyState[kScanF1] = 0;
   }
 }
 
@@ -249,7 +248,7 @@ TEST_F(Boards, EnterDuringTheFlightDropsTheBlocksFromWhereTheyAre) {
   race_show_message(0);
   int frames = 0;
   on_pump = [&] {
-    if (Board.composed && ++frames == 40) KeyState[28] = 1;
+    if (Board.composed && ++frames == 40) KeyState[kScanEnter] = 1;
   };
   race_board_show(0);
   int started = 0;

@@ -77,10 +77,10 @@ TEST_F(Cheats, EachWordDoesItsOwnThingToTheLocalCar) {
 TEST_F(Cheats, OnlyTheNewestKeysCountAndAWordMaySpanTwoRaces) {
   const std::vector<uint8_t> warp = word(0);
   // A driving key inside the word spoils it.
-  type({warp[0], warp[1], 30, warp[2], warp[3]});
+  type({warp[0], warp[1], kScanA, warp[2], warp[3]});
   EXPECT_EQ(Race.cars[1].warp_timer, 0);
   // Keys before it do not matter; the word's keys must be the newest.
-  type({30, 200, 30});
+  type({kScanA, kScanUp, kScanA});
   type(warp);
   EXPECT_EQ(Race.cars[1].warp_timer, 999999);
   next_race();

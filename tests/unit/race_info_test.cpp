@@ -23,10 +23,11 @@ TEST(InfoNames, NamesAreDottedToThirteenAndOnlyTableCodesHaveOne) {
     int32_t code;
     const char* shown;
   } keys[] = {
-      {1, "..........ESC"},  {26, ".LEFT BRACKET"},  {27, "RIGHT BRACKET"}, {157, "RIGHT CONTROL"},
-      {203, "...LEFT ARROW"}, {88, "..........F12"}, {85, ""},              {86, ""},
-      {0, ""},               {255, ""},             {-1, ""},              {256, ""},
-      {1 << 20, ""},         {257, ""},             {-255, ""},
+      {kScanEsc, "..........ESC"},      {kScanLeftBracket, ".LEFT BRACKET"}, {kScanRightBracket, "RIGHT BRACKET"},
+      {kScanRightCtrl, "RIGHT CONTROL"}, {kScanLeft, "...LEFT ARROW"},       {kScanF12, "..........F12"},
+      {kScanNonUsBackslash, ""},
+      // Codes of no key.
+      {85, ""}, {0, ""}, {255, ""}, {-1, ""}, {256, ""}, {1 << 20, ""}, {257, ""}, {-255, ""},
   };
   for (const Case& c : keys) EXPECT_STREQ(race_key_shown_name(c.code), c.shown) << c.code;
   const Case pads[] = {{0, ".........NONE"}, {5, ".....BUTTON 1"}, {8, ".....BUTTON 4"}, {9, ""}, {-3, ""}};
@@ -65,7 +66,7 @@ TEST_F(InfoScreen, ShowsTheKeysThenThePickupsAndGivesTheRaceBack) {
     if (pal_fade_counter() != 63) return;
     std::vector<uint8_t> now(ScreenBuffer320, ScreenBuffer320 + kScreen320Bytes);
     if (shown.empty() || shown.back() != now) shown.push_back(now);
-    KeyState[57] = 1;
+    KeyState[kScanSpace] = 1;
   };
   race_info_screen();
   on_pump = nullptr;
@@ -97,7 +98,7 @@ TEST_F(InfoScreen, TheKeyListHasRoomOnItsPanel) {
   on_pump = [&] {
     if (pal_fade_counter() != 63) return;
     if (keys.empty()) keys.assign(ScreenBuffer320, ScreenBuffer320 + kScreen320Bytes);
-    KeyState[57] = 1;
+    KeyState[kScanSpace] = 1;
   };
   race_info_screen();
   on_pump = nullptr;

@@ -41,28 +41,28 @@ class RaceLoopTest : public race_rig::RaceWorldTest {
 };
 
 TEST_F(RaceLoopTest, SamplerTurnsKeysIntoControlBits) {
-  // Default keys: accelerate A (30), brake Z (44), left and right the arrows,
-  // turbo left Shift (42), gun left Ctrl (29), mine left Alt (56), horn Space (57).
+  // Default keys: accelerate A, brake Z, left and right the arrows, turbo left
+  // Shift, gun left Ctrl, mine left Alt, horn Space.
   struct Case {
     std::vector<int> down;
     int32_t bits;
   } cases[] = {
       {{}, 0},
-      {{30}, ctl::kAccelerate},
-      {{200}, ctl::kAccelerate},  // Up drives whatever the binding
-      {{72}, ctl::kAccelerate},
-      {{44}, ctl::kBrake},
-      {{80}, ctl::kBrake},
-      {{203}, ctl::kLeft},
-      {{75}, ctl::kLeft},  // the keypad twin of a left bound to the arrow
-      {{205, 77}, ctl::kRight},
-      {{42}, ctl::kTurbo | ctl::kAccelerate},  // turbo accelerates
-      {{29}, ctl::kGun},
-      {{56}, ctl::kMine},
-      {{44, 56}, ctl::kMine},  // a mine and no braking
-      {{57}, ctl::kHorn},
-      {{57, 30, 203}, ctl::kHorn | ctl::kAccelerate | ctl::kLeft},
-      {{57, 56}, ctl::kHorn},  // the horn whatever else is held
+      {{kScanA}, ctl::kAccelerate},
+      {{kScanUp}, ctl::kAccelerate},  // Up drives whatever the binding
+      {{kScanKpUp}, ctl::kAccelerate},
+      {{kScanZ}, ctl::kBrake},
+      {{kScanKpDown}, ctl::kBrake},
+      {{kScanLeft}, ctl::kLeft},
+      {{kScanKpLeft}, ctl::kLeft},  // the keypad twin of a left bound to the arrow
+      {{kScanRight, kScanKpRight}, ctl::kRight},
+      {{kScanLeftShift}, ctl::kTurbo | ctl::kAccelerate},  // turbo accelerates
+      {{kScanLeftCtrl}, ctl::kGun},
+      {{kScanLeftAlt}, ctl::kMine},
+      {{kScanZ, kScanLeftAlt}, ctl::kMine},  // a mine and no braking
+      {{kScanSpace}, ctl::kHorn},
+      {{kScanSpace, kScanA, kScanLeft}, ctl::kHorn | ctl::kAccelerate | ctl::kLeft},
+      {{kScanSpace, kScanLeftAlt}, ctl::kHorn},  // the horn whatever else is held
   };
   for (const Case& k : cases) {
     std::memset(KeyState, 0, sizeof KeyState);
@@ -71,20 +71,20 @@ TEST_F(RaceLoopTest, SamplerTurnsKeysIntoControlBits) {
   }
   // One mine per press: the key is released by the read.
   std::memset(KeyState, 0, sizeof KeyState);
-  KeyState[56] = 1;
+  KeyState[kScanLeftAlt] = 1;
   race_read_control_keys();
-  EXPECT_EQ(KeyState[56], 0);
+  EXPECT_EQ(KeyState[kScanLeftAlt], 0);
   EXPECT_EQ(race_read_control_keys(), 0);
 }
 
 TEST_F(RaceLoopTest, RebindingMovesTheKeyButUpStillAccelerates) {
-  ControlKeys[race_action::kAccelerate] = 17;  // W
-  ControlKeys[race_action::kLeft] = 16;        // Q
+  ControlKeys[race_action::kAccelerate] = kScanW;
+  ControlKeys[race_action::kLeft] = kScanQ;
   struct Case {
     int down;
     int32_t bits;
-  } cases[] = {{17, ctl::kAccelerate}, {200, ctl::kAccelerate}, {72, ctl::kAccelerate}, {30, 0},
-               {16, ctl::kLeft},       {203, 0},                {75, 0}};
+  } cases[] = {{kScanW, ctl::kAccelerate}, {kScanUp, ctl::kAccelerate}, {kScanKpUp, ctl::kAccelerate}, {kScanA, 0},
+               {kScanQ, ctl::kLeft},       {kScanLeft, 0},             {kScanKpLeft, 0}};
   for (const Case& k : cases) {
     std::memset(KeyState, 0, sizeof KeyState);
     KeyState[k.down] = 1;
@@ -99,7 +99,7 @@ TEST_F(RaceLoopTest, RebindingMovesTheKeyButUpStillAccelerates) {
 }
 
 TEST_F(RaceLoopTest, SamplerFillsTheRingAndDropsABacklogOfFifteen) {
-  KeyState[30] = 1;
+  KeyState[kScanA] = 1;
   for (int i = 0; i < 14; ++i) race_sample_controls();
   EXPECT_EQ(tick_counter_get(2), 14);
   EXPECT_EQ(tick_counter_get(3), 14);
@@ -120,7 +120,7 @@ TEST_F(RaceLoopTest, SamplerFillsTheRingAndDropsABacklogOfFifteen) {
 
 TEST_F(RaceLoopTest, FrameSimulatesItsSamplesOldestFirst) {
   // Three samples: accelerate, left, right; the frame's controls take them in order.
-  const int32_t keys[3] = {30, 203, 205};
+  const int32_t keys[3] = {kScanA, kScanLeft, kScanRight};
   for (int k : keys) {
     std::memset(KeyState, 0, sizeof KeyState);
     KeyState[k] = 1;
@@ -183,7 +183,7 @@ struct AnsweredBoards {
   VirtualClock clock{1000, 1};
   AnsweredBoards() {
     clock_set_source(&clock);
-    sys_set_pump_hook([] { KeyState[28] = 1; });
+    sys_set_pump_hook([] { KeyState[kScanEnter] = 1; });
   }
   ~AnsweredBoards() {
     sys_set_pump_hook(nullptr);
@@ -318,23 +318,23 @@ TEST_F(RaceLoopTest, PanelSlidesWithTheFrameDelta) {
 TEST_F(RaceLoopTest, OptionKeys) {
   RaceState& s = Race.state;
   // Tab toggles on the press only.
-  KeyState[race_key::kTab] = 1;
+  KeyState[kScanTab] = 1;
   race_handle_keys();
   race_handle_keys();
   EXPECT_EQ(raceopt_get(raceopt::kSidePanel), 0);
-  KeyState[race_key::kTab] = 0;
+  KeyState[kScanTab] = 0;
   race_handle_keys();
-  KeyState[race_key::kTab] = 1;
+  KeyState[kScanTab] = 1;
   race_handle_keys();
   EXPECT_EQ(raceopt_get(raceopt::kSidePanel), 1);
-  KeyState[race_key::kTab] = 0;
+  KeyState[kScanTab] = 0;
   // A wrecked local car forces the panel on.
   raceopt_off(raceopt::kSidePanel);
   Race.params[s.local_car].health = 0;
   race_handle_keys();
   EXPECT_EQ(raceopt_get(raceopt::kSidePanel), 1);
   // F2..F5 toggle their option and are released.
-  const int keys[4] = {race_key::kF2, race_key::kF3, race_key::kF4, race_key::kF5};
+  const int keys[4] = {kScanF2, kScanF3, kScanF4, kScanF5};
   for (int n = 0; n < 4; ++n) {
     KeyState[keys[n]] = 1;
     race_handle_keys();
@@ -348,7 +348,7 @@ TEST_F(RaceLoopTest, NetworkRaceIgnoresEscBeforeStep201) {
   RaceState& s = Race.state;
   MpConnected = 1;
   s.net_active = 7;
-  KeyState[race_key::kEsc] = 1;
+  KeyState[kScanEsc] = 1;
   tick_counter_set(1, 200);
   race_check_leave();
   EXPECT_EQ(s.net_active, 7);

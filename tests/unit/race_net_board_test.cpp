@@ -170,7 +170,7 @@ TEST_F(NetBoardThreads, TheLocalDecisionReachesTheOtherPlayer) {
     int key;
     uint8_t sent;
     int32_t leave;
-  } cases[] = {{21, kQuitConfirmed, 1}, {49, kQuitDeclined, -1}, {28, kQuitDeclined, -1}};
+  } cases[] = {{kScanY, kQuitConfirmed, 1}, {kScanN, kQuitDeclined, -1}, {kScanEnter, kQuitDeclined, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     {

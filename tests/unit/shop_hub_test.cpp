@@ -42,9 +42,6 @@ using shop_rig::me;
 
 using namespace career_rig;
 
-constexpr int kSpace = 57;
-constexpr int kL = 38, kO = 24, kT = 20;
-
 class ShopHub : public CareerScreens {
  protected:
   void SetUp() override {
@@ -54,7 +51,7 @@ class ShopHub : public CareerScreens {
   }
   // The hub with a script; its first display drops the key pending at its end.
   void run(std::vector<int> keys) {
-    keys.insert(keys.begin(), kF1);
+    keys.insert(keys.begin(), kScanF1);
     CareerScreens::run(keys, hub_run);
   }
 };
@@ -62,7 +59,8 @@ class ShopHub : public CareerScreens {
 TEST_F(ShopHub, AnUpgradeARepairAndContinue) {
   car(0, 500, 25, 2000);
   // Continue, Left to the engine, buy; Right to repair, one step; Right to Continue, leave.
-  run({kLeft, kLeft, kLeft, kLeft, kEnter, kRight, kRight, kRight, kEnter, kRight, kEnter});
+  run({kScanKpLeft, kScanKpLeft, kScanKpLeft, kScanKpLeft, kScanEnter, kScanKpRight, kScanKpRight, kScanKpRight,
+       kScanEnter, kScanKpRight, kScanEnter});
   EXPECT_EQ(me().engine_level, 1);
   EXPECT_EQ(me().damage, 15);
   EXPECT_EQ(me().money, 2000 - 1000 - 45);
@@ -82,7 +80,8 @@ TEST_F(ShopHub, AnUpgradeARepairAndContinue) {
 TEST_F(ShopHub, ShortOfMoneyOrAWreckChangesNothing) {
   car(0, 500, 100, 40);
   // The engine (1000) and a repair step (45) cost too much; Continue with a wreck is refused.
-  run({kLeft, kLeft, kLeft, kLeft, kEnter, kRight, kRight, kRight, kEnter, kRight, kEnter});
+  run({kScanKpLeft, kScanKpLeft, kScanKpLeft, kScanKpLeft, kScanEnter, kScanKpRight, kScanKpRight, kScanKpRight,
+       kScanEnter, kScanKpRight, kScanEnter});
   EXPECT_EQ(me().engine_level, 0);
   EXPECT_EQ(me().damage, 100);
   EXPECT_EQ(me().money, 40);
@@ -95,11 +94,11 @@ TEST_F(ShopHub, ShortOfMoneyOrAWreckChangesNothing) {
 TEST_F(ShopHub, TheDealerTradesAndTheNewCarGetsItsColour) {
   car(0, 500, 0, 5000);
   ASSERT_EQ(HubState.dealer_model, 1);  // the shop set shows the model above the player's
-  run({kLeft, kLeft, kLeft, kLeft, kLeft,  // to the dealer
-       kEnter, kRight, kLeft, kEnter,      // the Dervish: no, yes, buy
-       kRight, kRight, kLeft, kRight, kEnter,  // the colour
-       kEnter,                                 // the Sentinel now shown is too dear
-       kLeft, kEnter, kEsc});                  // back to the Dervish: asked, answered Esc
+  run({kScanKpLeft, kScanKpLeft, kScanKpLeft, kScanKpLeft, kScanKpLeft,  // to the dealer
+       kScanEnter, kScanKpRight, kScanKpLeft, kScanEnter,      // the Dervish: no, yes, buy
+       kScanKpRight, kScanKpRight, kScanKpLeft, kScanKpRight, kScanEnter,  // the colour
+       kScanEnter,                                 // the Sentinel now shown is too dear
+       kScanKpLeft, kScanEnter, kScanEsc});                  // back to the Dervish: asked, answered Esc
   EXPECT_EQ(me().car_model, 1);
   EXPECT_EQ(me().money, 5000 - (2500 - 120));
   EXPECT_EQ(me().car_value, 2500);
@@ -116,7 +115,8 @@ TEST_F(ShopHub, CursorBrowsingAndAHiddenWord) {
   HubState.dealer_model = 0;
   // Right on Continue does nothing and is silent; Left on the dealer goes from
   // the Vagabond round to the Deliverator.
-  run({kRight, kLeft, kLeft, kLeft, kLeft, kLeft, kLeft, kL, kO, kO, kT});
+  run({kScanKpRight, kScanKpLeft, kScanKpLeft, kScanKpLeft, kScanKpLeft, kScanKpLeft, kScanKpLeft, kScanL, kScanO,
+       kScanO, kScanT});
   EXPECT_EQ(Slot[1], times(6, 26));
   EXPECT_EQ(HubState.dealer_model, 5);
   EXPECT_EQ(me().money, 1495);
@@ -125,7 +125,7 @@ TEST_F(ShopHub, CursorBrowsingAndAHiddenWord) {
 TEST_F(ShopHub, NoHiddenWordsInANetworkGame) {
   MpConnected = 1;
   car(0, 500, 0, 495);
-  run({kL, kO, kO, kT});
+  run({kScanL, kScanO, kScanO, kScanT});
   EXPECT_EQ(me().money, 495);
 }
 
@@ -134,7 +134,7 @@ TEST_F(ShopHub, AQuickLoadBringsTheLoadedCarsDealerAndPrices) {
   ASSERT_TRUE(save_write_slot(kQuickSlot, "q"));
   car(0, 500, 0, 495);
   market_set_prices();
-  run({kHoldF3, kSpace});
+  run({kHoldF3, kScanSpace});
   EXPECT_EQ(me().car_model, 4);
   EXPECT_EQ(me().money, 7000);
   EXPECT_EQ(HubState.dealer_model, 5);
@@ -148,7 +148,7 @@ TEST_F(ShopHub, ARuinedDriverEndsTheCareer) {
   CareerEventFlags.back_from_race = 1;
   CareerEventFlags.hub_finish_place = 4;
   menu_set_text(1, 0, "Continue Racing");
-  Script.push_back(kF1);
+  Script.push_back(kScanF1);
   hub_run();  // returns by itself
   EXPECT_EQ(me().money, 495);
   EXPECT_EQ(me().car_model, 0);

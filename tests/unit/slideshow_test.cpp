@@ -153,14 +153,14 @@ class PictureShows : public MenuPictures {
     if (t.abort_at >= 0 && ticks >= t.abort_at) MenuAbortFlag = 1;
     if (LastKey.code != 0) return;
     if (t.key_at >= 0 && ticks == t.key_at) {
-      LastKey.code = 30;  // a key that does nothing in the main menu
+      LastKey.code = kScanA;  // a key that does nothing in the main menu
       t.key_at = -1;
       return;
     }
     uint8_t shown = t.target[0];
     if (shown != kMenuColour && (t.seen.empty() || t.seen.back() != shown)) {
       t.seen.push_back(shown);
-      LastKey.code = shown == kSlide ? 1 : 57;  // Esc ends the preview, Space the credit picture
+      LastKey.code = shown == kSlide ? kScanEsc : kScanSpace;  // Esc ends the preview, Space the credit picture
     }
   }
   static inline PictureShows* g_self = nullptr;
