@@ -38,7 +38,7 @@ static void BM_RaceDrawFrame(benchmark::State& state) {
   std::filesystem::current_path(old);
   const race_scene::Spot spot = race_scene::busiest_spot();
   race_scene::place_cars(spot.x, spot.y);
-  tick_counter_set(1, 1000);  // racing, the start lights gone
+  tick_counter_set(kCounterSteps, 1000);  // racing, the start lights gone
   for (int i = 0; i < kRaceCars; ++i) Race.cars[i].speed = 1.5f;
   for (auto _ : state) {
     race_draw_frame();

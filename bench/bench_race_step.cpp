@@ -28,7 +28,7 @@ void restore(const Snapshot& s) {
   std::memcpy(Race.cars, s.cars, sizeof s.cars);
   std::memcpy(Race.params, s.params, sizeof s.params);
   std::memcpy(Race.mines, s.mines, sizeof s.mines);
-  tick_counter_set(6, 0);
+  tick_counter_set(kCounterMines, 0);
 }
 
 }  // namespace
@@ -60,9 +60,9 @@ static void BM_RaceStepBunched(benchmark::State& state) {
   take(start);
   for (auto _ : state) {
     restore(start);
-    tick_counter_set(1, 1000);  // past GO, weapons live
-    tick_counter_set(4, 0);
-    tick_counter_set(5, 1);
+    tick_counter_set(kCounterSteps, 1000);  // past GO, weapons live
+    tick_counter_set(kCounterStepInFrame, 0);
+    tick_counter_set(kCounterStepsLeft, 1);
     Race.cars[0].controls[0] = ctl::kAccelerate | ctl::kGun;
     race_simulate_step();
     benchmark::ClobberMemory();

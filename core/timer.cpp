@@ -18,7 +18,9 @@ struct TimerState {
   void (*callback)() = nullptr;
 } g_timer;
 
-int32_t g_race_counters[6] = {};
+int32_t g_race_counters[kRaceCounters] = {};
+
+bool counter_in_range(int n) { return n >= 1 && n <= kRaceCounters; }
 
 // A poll before any rate is installed must not divide by zero.
 uint32_t period_ms() { return g_timer.rate > 0 ? 1000u / static_cast<uint32_t>(g_timer.rate) : 1000u; }
@@ -122,15 +124,17 @@ int32_t timer_wait_key_5s() {
   }
 }
 
-int32_t tick_counter_get(int n) { return n >= 1 && n <= 6 ? g_race_counters[n - 1] : 0; }
+int32_t tick_counter_get(int n) { return counter_in_range(n) ? g_race_counters[n - 1] : 0; }
 void tick_counter_set(int n, int32_t value) {
-  if (n >= 1 && n <= 6) g_race_counters[n - 1] = value;
+  if (counter_in_range(n)) g_race_counters[n - 1] = value;
 }
 // The counters wrap like the 32-bit registers they stand for.
 void tick_counter_inc(int n) {
-  if (n >= 1 && n <= 6) tick_counter_set(n, static_cast<int32_t>(static_cast<uint32_t>(g_race_counters[n - 1]) + 1u));
+  if (counter_in_range(n))
+    tick_counter_set(n, static_cast<int32_t>(static_cast<uint32_t>(g_race_counters[n - 1]) + 1u));
 }
 void tick_counter_dec(int n) {
-  if (n >= 1 && n <= 6) tick_counter_set(n, static_cast<int32_t>(static_cast<uint32_t>(g_race_counters[n - 1]) - 1u));
+  if (counter_in_range(n))
+    tick_counter_set(n, static_cast<int32_t>(static_cast<uint32_t>(g_race_counters[n - 1]) - 1u));
 }
 void tick_counter_reset(int n) { tick_counter_set(n, 0); }

@@ -18,7 +18,14 @@ int32_t timer_wait_key_5s();
 int timer_rate();
 int32_t timer_counter();
 
-// Race counters 1..6; any other number reads 0 and writes nothing.
+// The race counters by number, 1..6; any other number reads 0 and writes nothing.
+inline constexpr int kCounterSteps = 1;        // simulation steps since the race began
+inline constexpr int kCounterSamples = 2;      // control samples taken since the last frame (0..14)
+inline constexpr int kCounterRaceClock = 3;    // sampler runs since GO, the race's clock
+inline constexpr int kCounterStepInFrame = 4;  // the step being simulated within the frame
+inline constexpr int kCounterStepsLeft = 5;    // steps still to simulate in this frame
+inline constexpr int kCounterMines = 6;        // mines in the race's mine list
+inline constexpr int kRaceCounters = 6;
 int32_t tick_counter_get(int n);
 void tick_counter_set(int n, int32_t value);
 void tick_counter_inc(int n);

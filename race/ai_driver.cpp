@@ -20,7 +20,6 @@ const CatchUpRow kCatchUpTable[3] = {
 
 namespace {
 
-constexpr int kCounterStepInFrame = 4;
 constexpr int64_t kNear = 20;  // "close" on each axis, in pixels
 constexpr double kCarProbe = 35, kMineProbe = 25, kEdgeProbe = 40, kMineBehind = 55;
 constexpr double kEdgeProbeAngle = 26;
@@ -110,7 +109,7 @@ void ai_drive_car(int car) {
       c.ai_avoid_timer = kAvoidCar;
   }
   const Point mine_probe = ahead(c, kMineProbe);
-  const int mines = std::clamp(tick_counter_get(6), 0, kMineRecords);
+  const int mines = std::clamp(tick_counter_get(kCounterMines), 0, kMineRecords);
   for (int m = 0; m < mines; ++m) {
     const MineRecord& r = Race.mines[m];
     if (std::abs(r.x - mine_probe.x) < kNear && std::abs(r.y - mine_probe.y) < kNear && c.ai_avoid_timer == 0 &&

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kCounterRaceClock = 3;
 constexpr int32_t kApart = 39;  // cars this far apart on an axis cannot touch
 constexpr double kPushDamping = 1.15, kSpinDamping = 1.2;
 constexpr double kPushShare = 0.7;

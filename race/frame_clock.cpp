@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kRaceClock = 3, kRaceSteps = 1;
-constexpr int32_t kCarsMoveAfter = 190;  // steps before the cars move
 constexpr int32_t kTicksPerSecond = 70;
 
 int32_t g_half_step = 0;
@@ -26,19 +24,19 @@ ClockSplit race_clock_split(int32_t ticks) {
 int32_t race_half_step() { return g_half_step; }
 
 void race_frame_clock_init() {
-  Race.state.last_clock = tick_counter_get(kRaceClock);
+  Race.state.last_clock = tick_counter_get(kCounterRaceClock);
   Race.state.frame_delta = 0;
   g_half_step = 0;
 }
 
 void race_frame_clock() {
   RaceState& s = Race.state;
-  const int32_t clock = tick_counter_get(kRaceClock);
+  const int32_t clock = tick_counter_get(kCounterRaceClock);
   s.frame_delta = static_cast<int32_t>(static_cast<uint32_t>(clock) - static_cast<uint32_t>(s.last_clock));
   s.last_clock = clock;
   g_half_step = ticks_to_step(s.frame_delta);
   RaceTimes& t = RaceTimesIo;
-  if (tick_counter_get(kRaceSteps) > kCarsMoveAfter && !Race.cars[s.local_car].finished) {
+  if (tick_counter_get(kCounterSteps) > lights::kGo && !Race.cars[s.local_car].finished) {
     t.race_ticks = wrap_add(t.race_ticks, s.frame_delta);
     t.lap_ticks = wrap_add(t.lap_ticks, s.frame_delta);
   }

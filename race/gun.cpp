@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kCounterSteps = 1, kCounterStepInFrame = 4;
 constexpr int kMounts = 4;
 constexpr int32_t kTraceStep = 5, kTraceEnd = 130;  // trace points at k = 0, 5, .. 125
 constexpr int32_t kDirectionScale = 256;             // the direction in 1/256 pixel

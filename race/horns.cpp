@@ -5,12 +5,11 @@
 #include "core/timer.h"
 #include "race/race_sound.h"
 #include "race/race_world.h"
+#include "race/start_lights.h"
 #include "sound/sound.h"
 
 namespace {
 
-constexpr int kCounterSteps = 1, kCounterStepsLeft = 5;
-constexpr int32_t kHornsFromStep = 190;  // the horn pair stays in the controls before the cars move
 constexpr int kFirstHornSlot = 11;
 constexpr int kSmallHornSample = 33, kBigHornSample = 34;
 constexpr int kSmallHornModels = 2;  // models 0 and 1 have the small horn
@@ -48,7 +47,8 @@ void start_horn(int car) {
 }  // namespace
 
 void race_update_horns() {
-  if (tick_counter_get(kCounterSteps) <= kHornsFromStep) return;
+  // Until GO the horn pair stays in the controls.
+  if (tick_counter_get(kCounterSteps) <= lights::kGo) return;
   const int steps = tick_counter_get(kCounterStepsLeft);
   for (int i = 0; i < Race.state.car_count; ++i) {
     RaceCar& car = Race.cars[i];

@@ -17,7 +17,6 @@
 namespace {
 
 namespace art = race_art;
-constexpr int kCounterSteps = 1, kCounterStepInFrame = 4, kCounterMines = 6;
 constexpr int32_t kLive = -1;
 constexpr int32_t kCraterFrame = 5;
 constexpr int32_t kFrameTicks = 5;

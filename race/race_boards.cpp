@@ -22,7 +22,6 @@ namespace {
 using namespace board;
 
 constexpr int kScreenW = 320, kScreenH = 200;
-constexpr int kCounterSamples = 2, kCounterClock = 3, kCounterStepsLeft = 5;
 constexpr int kFlySample = 17, kFallSample = 21;
 constexpr uint32_t kBoardPitch = 0x28000;
 constexpr int kTextTop = 6, kLineHeight = 8, kCharWidth = 6;
@@ -143,7 +142,7 @@ void resume_clock() {
   RaceState& s = Race.state;
   tick_counter_set(kCounterStepsLeft, 0);
   tick_counter_set(kCounterSamples, 0);
-  tick_counter_set(kCounterClock, s.send_clock);
+  tick_counter_set(kCounterRaceClock, s.send_clock);
   s.last_clock = s.send_clock;
 }
 

@@ -8,7 +8,6 @@
 #include "race/race_world.h"
 
 namespace {
-constexpr int kCounterSamples = 2, kCounterClock = 3;
 // A frame never simulates 15 steps: that many samples are dropped.
 constexpr int32_t kDroppedBacklog = 15;
 }  // namespace
@@ -59,7 +58,7 @@ void race_sample_controls() {
     }
     tick_counter_inc(kCounterSamples);
     if (tick_counter_get(kCounterSamples) >= kDroppedBacklog) tick_counter_set(kCounterSamples, 0);
-    tick_counter_inc(kCounterClock);
+    tick_counter_inc(kCounterRaceClock);
   }
   ++s.sampler_runs;
 }

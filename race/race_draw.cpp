@@ -65,7 +65,7 @@ void race_draw_frame() {
   scene_draw_objects();
   for_each_car(fx_draw_impact_sparks);
   hud_draw_pickup_labels();
-  if (tick_counter_get(1) < lights::kGone) startlights_update();
+  if (tick_counter_get(kCounterSteps) < lights::kGone) startlights_update();
   if (Race.view.view_width == kViewFullWidth)
     race_update_timers();
   else

@@ -88,7 +88,7 @@ void race_check_leave() {
   RaceState& s = Race.state;
   const bool networked = race_is_networked();
   const bool esc = KeyState[kScanEsc] != 0;
-  const bool late = tick_counter_get(1) > kNetEscapeSteps;
+  const bool late = tick_counter_get(kCounterSteps) > kNetEscapeSteps;
   if (!((!networked && esc) || (networked && esc && late) || (networked && s.peer_aborting && late))) return;
   if (networked) {
     s.net_active = 0;

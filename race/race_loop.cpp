@@ -33,6 +33,7 @@
 #include "race/race_transitions.h"
 #include "race/race_world.h"
 #include "race/scenery.h"
+#include "race/start_lights.h"
 #include "race/track_load.h"
 #include "race/track_mirror.h"
 #include "race/tyre_marks.h"
@@ -40,8 +41,6 @@
 
 namespace {
 
-constexpr int kCounterSteps = 1, kCounterSamples = 2, kCounterStepInFrame = 4, kCounterStepsLeft = 5;
-constexpr int32_t kMoveAfterSteps = 190;
 constexpr int kRaceTickRate = 70;
 constexpr int kRaceMixRate = 22050;
 constexpr int kRaceEffectSlots = 14;
@@ -182,7 +181,7 @@ void race_setup(int local_car, int car_count) {
 void race_simulate_step() {
   RaceState& s = Race.state;
   tick_counter_inc(kCounterSteps);
-  if (tick_counter_get(kCounterSteps) > kMoveAfterSteps) race_simulate_cars();
+  if (tick_counter_get(kCounterSteps) > lights::kGo) race_simulate_cars();
   car_contact_bookkeeping();
   update_screech();
   if (local_out_of_race()) {

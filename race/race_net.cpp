@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kCounterSamples = 2, kCounterClock = 3, kCounterStepsLeft = 5;
 // How long, in ticks, a frame waits for the control bytes of its ticks that
 // are still on their way: the players' clocks started together at GO, so a
 // byte is seldom more than a tick behind. A player silent for longer costs
@@ -140,9 +139,9 @@ void race_net_start_barrier(int tag) {
   if (!net_race_barrier(static_cast<uint8_t>(tag), s.car_count, s.local_car, kRaceMeetLimitMs)) s.connection_lost = 1;
   tick_counter_reset(kCounterStepsLeft);
   tick_counter_reset(kCounterSamples);
-  tick_counter_reset(kCounterClock);
+  tick_counter_reset(kCounterRaceClock);
   s.send_clock = 0;
-  s.last_clock = tick_counter_get(kCounterClock);
+  s.last_clock = tick_counter_get(kCounterRaceClock);
   std::fill(std::begin(g_last_heard), std::end(g_last_heard), 0);
   std::fill(std::begin(g_states), std::end(g_states), PendingState{});
 }
@@ -159,7 +158,7 @@ void net_race_receive() {
     RemoteFrame f;
     race_stream_read_frame(MpPlayerQueue(car), ticks, deadline, s.peer_aborting || s.connection_lost, waiter, f);
     std::copy(std::begin(f.controls), std::end(f.controls), Race.cars[car].controls);
-    if (f.heard) g_last_heard[car] = tick_counter_get(kCounterClock);
+    if (f.heard) g_last_heard[car] = tick_counter_get(kCounterRaceClock);
     if (f.aborting) {
       s.peer_aborting = 1;
       s.aborting_car = car;
@@ -170,7 +169,7 @@ void net_race_receive() {
     st.at = f.state_at;
     std::copy(std::begin(f.state), std::end(f.state), st.bytes);
   }
-  const int32_t clock = tick_counter_get(kCounterClock);
+  const int32_t clock = tick_counter_get(kCounterRaceClock);
   for (int car = 0; car < cars; ++car)
     if (car != s.local_car && g_last_heard[car] + kNetSilenceTicks < clock) s.connection_lost = 1;
   s.net_poll_allowed = 1;
@@ -188,7 +187,7 @@ void net_race_apply_states(int steps) {
 void net_race_send_state() {
   RaceState& s = Race.state;
   ByteQueue* q = MpSendQueue();
-  if (!q || tick_counter_get(kCounterClock) < s.send_clock) return;
+  if (!q || tick_counter_get(kCounterRaceClock) < s.send_clock) return;
   const int local = s.local_car;
   uint8_t bytes[race_stream::kStateBytes];
   race_state_encode(race_state_of(local, Race.cars[local], Race.params[local]), bytes);
@@ -199,7 +198,7 @@ void net_race_send_state() {
   s.sample_hold = 0;
   // A sample the send held off is taken now, so that no tick goes without its byte.
   if (s.sampler_runs != runs) race_sample_controls();
-  s.send_clock = tick_counter_get(kCounterClock) + 1;
+  s.send_clock = tick_counter_get(kCounterRaceClock) + 1;
 }
 
 void race_results_encode(const RaceEntry* entries, int cars, uint8_t out[kRaceResultBytes]) {

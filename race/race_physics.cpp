@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kCounterStepInFrame = 4;
 constexpr int kMaskSide = race_art::kCarSide;
 constexpr int kMaskHalf = kMaskSide / 2;
 constexpr int kEdgeMargin = 20;  // a car's centre stays this far inside the map

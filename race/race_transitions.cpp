@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kCounterSamples = 2, kCounterClock = 3, kCounterStepsLeft = 5;
 constexpr int kW = 320, kH = 200;
 constexpr int kPanel = 64, kView = 256;
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
@@ -69,8 +68,8 @@ void resume_clock() {
   RaceState& s = Race.state;
   tick_counter_set(kCounterSamples, 0);
   tick_counter_set(kCounterStepsLeft, 0);
-  tick_counter_set(kCounterClock, s.send_clock);
-  s.last_clock = tick_counter_get(kCounterClock);
+  tick_counter_set(kCounterRaceClock, s.send_clock);
+  s.last_clock = tick_counter_get(kCounterRaceClock);
 }
 
 int luma(const uint8_t* c) { return (299 * c[0] + 588 * c[1] + 113 * c[2]) / 1000; }

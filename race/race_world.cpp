@@ -26,7 +26,6 @@ namespace {
 constexpr int kOptions = 5;
 int32_t g_options[kOptions] = {1, 1, 1, 1, 1};
 
-constexpr int kRaceCounterSteps = 1, kRaceCounterStepsLeft = 5, kRaceCounterMines = 6;
 constexpr int32_t kLightsStartOffset = 80;
 
 }  // namespace
@@ -102,7 +101,7 @@ void race_reset_state() {
   v.half_width = v.view_width >> 1;
   v.half_height = v.view_height >> 1;
   v.panel_width = kViewFullWidth - v.view_width;
-  tick_counter_set(kRaceCounterMines, 0);
+  tick_counter_set(kCounterMines, 0);
   for (MineRecord& m : Race.mines) {
     m.state = -1;
     m.frame_time = 0;
@@ -117,10 +116,10 @@ void race_reset_state() {
   s.start_state = 0;
   s.lap_sound_countdown = 0;
   s.lights_sound_done = 0;
-  tick_counter_set(kRaceCounterSteps, 0);
+  tick_counter_set(kCounterSteps, 0);
   RaceTimesIo.message_ticks = RaceTimesIo.lap_ticks = RaceTimesIo.last_lap_ticks = RaceTimesIo.race_ticks = 0;
   s.engine_pitch = kEngineIdlePitch;
-  tick_counter_set(kRaceCounterStepsLeft, 0);
+  tick_counter_set(kCounterStepsLeft, 0);
 }
 
 void race_init_car_objects() {

@@ -16,7 +16,6 @@ constexpr int kLightsWidth = 80, kLightsHeight = 60;
 constexpr int kLightsColumn = 336;  // the right edge of the 320 screen columns
 constexpr int kEngineStartSample = 3, kBeepSample = 44;
 constexpr uint32_t kLightBeepPitch = 0x20000, kGoBeepPitch = 0x28000;
-constexpr int kCounterSamples = 2, kCounterClock = 3, kCounterStepsLeft = 5;
 
 void draw_lights(int frame, int32_t offset) {
   const uint8_t* src = Race.buffers.start_lights;
@@ -41,7 +40,7 @@ void give_go() {
   }
   s.send_clock = 0;
   s.last_clock = 0;
-  tick_counter_set(kCounterClock, 0);
+  tick_counter_set(kCounterRaceClock, 0);
   tick_counter_set(kCounterStepsLeft, 0);
   tick_counter_set(kCounterSamples, 0);
   RaceCar& local = Race.cars[s.local_car];
@@ -55,7 +54,7 @@ int32_t ticks_to_step(int32_t ticks) { return static_cast<int32_t>(static_cast<i
 
 void startlights_update() {
   RaceState& s = Race.state;
-  const int32_t steps = tick_counter_get(1);
+  const int32_t steps = tick_counter_get(kCounterSteps);
   if (steps > lights::kFirstLight && steps <= lights::kSecondLight) {
     if (!s.lights_sound_done) {
       race_play(race_slot::kCue, kEngineStartSample, kRaceCuePitch);

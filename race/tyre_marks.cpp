@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kCounterStepInFrame = 4;
 constexpr double kSpinUpShare = 0.55;   // of top speed: below it, accelerating spins the wheels
 constexpr double kScreechShare = 0.85;  // below it, accelerating screeches; above, the front wheels mark too
 constexpr int32_t kSlideBase = 13;      // a slide marks past this plus the model number

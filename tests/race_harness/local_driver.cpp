@@ -32,7 +32,7 @@ int32_t LocalComputerDriver::controls(int car) {
   if (s.sampler_runs != sample_) {
     sample_ = s.sampler_runs;
     RaceCar& c = Race.cars[car];
-    int32_t& slot = c.controls[tick_counter_get(4) & (kStepControls - 1)];
+    int32_t& slot = c.controls[tick_counter_get(kCounterStepInFrame) & (kStepControls - 1)];
     const int32_t kept = slot;
     const float steer_rate = c.steer_rate;
     const uint32_t seed = RandSeed;

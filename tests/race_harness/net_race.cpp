@@ -59,7 +59,7 @@ int64_t rest_since() {
 
 // The player who leaves: Esc once the race lets him, then Y on the quit board.
 void quit_when_due() {
-  if (g_quit_at_step <= 0 || tick_counter_get(1) < g_quit_at_step) return;
+  if (g_quit_at_step <= 0 || tick_counter_get(kCounterSteps) < g_quit_at_step) return;
   if (Race.state.leave_state == 0 && !g_quit_board_seen) KeyState[kScanEsc] = 1;
   if (Board.composed && Race.state.leave_state == -1) {
     KeyState[kScanEsc] = 0;
@@ -81,7 +81,7 @@ void after_frame() {
   if (s.net_active && s.leave_state == 0) g_heard_us = now_us();
   const RaceCar& own = Race.cars[s.local_car];
   g_track.push_back({now_us(), own.x, own.y});
-  if (g_vanish_at_step > 0 && tick_counter_get(1) >= g_vanish_at_step) {
+  if (g_vanish_at_step > 0 && tick_counter_get(kCounterSteps) >= g_vanish_at_step) {
     std::printf("node vanished at=%lld\n", static_cast<long long>(now_us()));
     std::fflush(stdout);
     _exit(0);  // no goodbye: its peers only hear silence

@@ -265,7 +265,7 @@ RaceResult finish_race() {
     r.entries[i].damage = i < spec.cars ? RaceEntries[i].damage : 0;
     r.entries[i].money_units = i < spec.cars ? RaceEntries[i].money_units : 0;
   }
-  r.race_clock = tick_counter_get(3);
+  r.race_clock = tick_counter_get(kCounterRaceClock);
   r.race_ticks = RaceTimesIo.race_ticks;
   r.race_min = RaceTimesIo.race_min;
   r.race_sec = RaceTimesIo.race_sec;
@@ -273,7 +273,7 @@ RaceResult finish_race() {
   r.best_min = RaceTimesIo.best_min;
   r.best_sec = RaceTimesIo.best_sec;
   r.best_hund = RaceTimesIo.best_hund;
-  r.steps = tick_counter_get(1);
+  r.steps = tick_counter_get(kCounterSteps);
   r.frames = Race.state.frame_count;
   std::memset(KeyState, 0, sizeof KeyState);
   g_run.spec = nullptr;

@@ -224,12 +224,12 @@ TEST_F(RaceAi, MineAheadAvoidsForSixtyStepsWithoutHorn) {
     clib_srand(seed);
     car() = RaceCar{};
     place_car(0, 200, 300, 0);
-    tick_counter_set(6, 1);
+    tick_counter_set(kCounterMines, 1);
     Race.mines[0] = MineRecord{210, 280, 2, 0};  // 25 px ahead is (200, 275); exploding counts too
     int turbo = 0;
     for (int i = 0; i < 80; ++i) {
       const int32_t bits = drive();
-      tick_counter_set(6, 0);
+      tick_counter_set(kCounterMines, 0);
       turbo += (bits & ctl::kTurbo) != 0;
       ASSERT_NE(bits & ctl::kHorn, ctl::kHorn);
     }
@@ -238,7 +238,7 @@ TEST_F(RaceAi, MineAheadAvoidsForSixtyStepsWithoutHorn) {
   // Out of reach on one axis: nothing.
   car() = RaceCar{};
   place_car(0, 200, 300, 0);
-  tick_counter_set(6, 1);
+  tick_counter_set(kCounterMines, 1);
   Race.mines[0] = MineRecord{220, 280, -1, 0};
   EXPECT_FALSE(drive() & ctl::kTurbo);
 }

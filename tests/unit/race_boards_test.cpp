@@ -263,14 +263,14 @@ TEST_F(Boards, EnterDuringTheFlightDropsTheBlocksFromWhereTheyAre) {
 TEST_F(Boards, AnAutoClosingBoardNeedsNoKeyAndTheRaceClockSkipsTheBoard) {
   RaceState& s = Race.state;
   s.send_clock = 1200;
-  tick_counter_set(3, 1500);
+  tick_counter_set(kCounterRaceClock, 1500);
   race_show_message(1);
   race_board_show(1);
   EXPECT_GT(Board.arrived, 967);
-  EXPECT_EQ(tick_counter_get(3), 1200);
+  EXPECT_EQ(tick_counter_get(kCounterRaceClock), 1200);
   EXPECT_EQ(s.last_clock, 1200);
-  EXPECT_EQ(tick_counter_get(2), 0);
-  EXPECT_EQ(tick_counter_get(5), 0);
+  EXPECT_EQ(tick_counter_get(kCounterSamples), 0);
+  EXPECT_EQ(tick_counter_get(kCounterStepsLeft), 0);
 }
 
 }  // namespace

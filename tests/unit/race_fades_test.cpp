@@ -88,8 +88,8 @@ TEST_F(RaceFades, TheIntroEndsWithTheLocalColoursWholeAndTheRestNearlySo) {
   RaceState& s = Race.state;
   s.local_car = 2;
   s.send_clock = 77;
-  tick_counter_set(3, 500);
-  tick_counter_set(2, 4);
+  tick_counter_set(kCounterRaceClock, 500);
+  tick_counter_set(kCounterSamples, 4);
   for (int r = 0; r < 200; ++r)
     for (int c = 0; c < 320; ++c) race_back_row(r)[kBackBufferScreenColumn + c] = static_cast<uint8_t>(r * 3 + c);
   race_intro();
@@ -102,9 +102,9 @@ TEST_F(RaceFades, TheIntroEndsWithTheLocalColoursWholeAndTheRestNearlySo) {
       ASSERT_EQ(shown[3 * e + k], local ? c[k] : (31 * c[k] + luma + 16) >> 5) << "entry " << e << " component " << k;
   }
   EXPECT_EQ(pal_fade_counter(), 63);
-  EXPECT_EQ(tick_counter_get(3), 77);
+  EXPECT_EQ(tick_counter_get(kCounterRaceClock), 77);
   EXPECT_EQ(s.last_clock, 77);
-  EXPECT_EQ(tick_counter_get(2), 0);
+  EXPECT_EQ(tick_counter_get(kCounterSamples), 0);
   // The track view lies in place beside the panel again.
   for (int r = 0; r < 200; ++r)
     ASSERT_EQ(std::memcmp(ScreenBuffer320 + r * 320, race_back_row(r) + kBackBufferScreenColumn, 320), 0) << r;
@@ -119,10 +119,10 @@ TEST_F(RaceFades, BothExitEffectsEndDark) {
     std::memset(Race.palette, 63, sizeof Race.palette);
     race_set_palette(Race.palette);
     Race.state.send_clock = 9;
-    tick_counter_set(3, 900);
+    tick_counter_set(kCounterRaceClock, 900);
     race_exit_effect();
     EXPECT_EQ(screen_palette(), std::vector<uint8_t>(768, 0));
-    EXPECT_EQ(tick_counter_get(3), 9);
+    EXPECT_EQ(tick_counter_get(kCounterRaceClock), 9);
   }
 }
 

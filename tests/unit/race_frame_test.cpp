@@ -57,8 +57,8 @@ class RaceFrame : public DummyVideoTest {
     Race.cars[0].position = 3;
     RaceTimesIo.race_ticks = RaceTimesIo.lap_ticks = 4300;
     // The previous frame ended ten ticks ago, well into the race.
-    tick_counter_set(1, 1000);
-    tick_counter_set(3, 5000);
+    tick_counter_set(kCounterSteps, 1000);
+    tick_counter_set(kCounterRaceClock, 5000);
     Race.state.last_clock = 4990;
     race_frame_clock();
     warp_set_phase(0);

@@ -20,8 +20,8 @@ class Horns : public race_rig::RaceWorldTest {
       ASSERT_GT(channel_[i], 0);
       snd_effect_stop(11 + i);
     }
-    tick_counter_set(1, 191);
-    tick_counter_set(5, 3);
+    tick_counter_set(kCounterSteps, 191);
+    tick_counter_set(kCounterStepsLeft, 3);
     Race.state.local_car = 1;
     for (int i = 0; i < 4; ++i) {
       Race.cars[i].x = Race.cars[i].y = 500;
@@ -108,11 +108,11 @@ TEST_F(Horns, OtherCarsFallOffWithDistanceAndFarOnesStaySilentUntilPressedAgain)
 }
 
 TEST_F(Horns, NothingBeforeTheCarsMoveAndNothingForAFinishedCar) {
-  tick_counter_set(1, 190);
+  tick_counter_set(kCounterSteps, 190);
   frame(0, {0x42});
   EXPECT_EQ(Race.cars[0].controls[0], 0x42) << "the pair stays before step 191";
   EXPECT_EQ(horn(0), kNoEffectSample);
-  tick_counter_set(1, 191);
+  tick_counter_set(kCounterSteps, 191);
   frame(0, {0x42});
   EXPECT_EQ(horn(0), 34);
   Race.cars[0].finished = 1;

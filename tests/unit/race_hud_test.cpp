@@ -47,7 +47,7 @@ class Hud : public RaceDraw {
     RaceSetupIn.laps = 3;
   }
   // The next frame: `ticks` more on the race clock.
-  static void tick_clock(int32_t ticks) { tick_counter_set(3, tick_counter_get(3) + ticks); }
+  static void tick_clock(int32_t ticks) { tick_counter_set(kCounterRaceClock, tick_counter_get(kCounterRaceClock) + ticks); }
   static void panel_frame(int32_t ticks = 1) {
     tick_clock(ticks);
     race_frame_clock();
@@ -104,7 +104,7 @@ TEST_F(Hud, NamesAreReadAtMostTwelveBytes) {
 
 TEST_F(Hud, TheFrameClockRunsAfterTheStartAndSplitsIntoMinutesSecondsAndHundredths) {
   hud_init();
-  tick_counter_set(1, 150);  // before the cars move: the clocks stand
+  tick_counter_set(kCounterSteps, 150);  // before the cars move: the clocks stand
   tick_clock(35);
   race_frame_clock();
   EXPECT_EQ(Race.state.frame_delta, 35);
@@ -112,7 +112,7 @@ TEST_F(Hud, TheFrameClockRunsAfterTheStartAndSplitsIntoMinutesSecondsAndHundredt
   struct Case {
     int32_t ticks, min, sec, hund;
   } cases[] = {{35, 0, 0, 49}, {34, 0, 0, 97}, {1, 0, 1, 0}, {4129, 0, 59, 97}, {1, 1, 0, 0}};
-  tick_counter_set(1, 191);
+  tick_counter_set(kCounterSteps, 191);
   int32_t total = 0;
   for (const Case& c : cases) {
     tick_clock(c.ticks);
@@ -137,7 +137,7 @@ TEST_F(Hud, TheFrameClockRunsAfterTheStartAndSplitsIntoMinutesSecondsAndHundredt
   EXPECT_EQ(RaceTimesIo.race_ticks, total);
   EXPECT_EQ(Race.state.frame_delta, 100);  // the last one measured
   // The race clock restarting at GO (with the last clock) gives no jump.
-  tick_counter_set(3, 0);
+  tick_counter_set(kCounterRaceClock, 0);
   Race.state.last_clock = 0;
   race_frame_clock();
   EXPECT_EQ(Race.state.frame_delta, 0);

@@ -101,12 +101,12 @@ TEST_F(RaceLoopTest, RebindingMovesTheKeyButUpStillAccelerates) {
 TEST_F(RaceLoopTest, SamplerFillsTheRingAndDropsABacklogOfFifteen) {
   KeyState[kScanA] = 1;
   for (int i = 0; i < 14; ++i) race_sample_controls();
-  EXPECT_EQ(tick_counter_get(2), 14);
-  EXPECT_EQ(tick_counter_get(3), 14);
+  EXPECT_EQ(tick_counter_get(kCounterSamples), 14);
+  EXPECT_EQ(tick_counter_get(kCounterRaceClock), 14);
   EXPECT_EQ(Race.cars[0].ring_write, 14);
   race_sample_controls();
-  EXPECT_EQ(tick_counter_get(2), 0);  // the 15th sample drops the frame's backlog
-  EXPECT_EQ(tick_counter_get(3), 15);
+  EXPECT_EQ(tick_counter_get(kCounterSamples), 0);  // the 15th sample drops the frame's backlog
+  EXPECT_EQ(tick_counter_get(kCounterRaceClock), 15);
   race_sample_controls();
   EXPECT_EQ(Race.cars[0].ring_write, 0);  // the ring wraps at 16
   EXPECT_EQ(Race.cars[0].input_ring[15], ctl::kAccelerate);
@@ -114,7 +114,7 @@ TEST_F(RaceLoopTest, SamplerFillsTheRingAndDropsABacklogOfFifteen) {
   Race.state.sample_hold = 1;
   race_sample_controls();
   EXPECT_EQ(Race.cars[0].ring_write, 0);
-  EXPECT_EQ(tick_counter_get(3), 16);
+  EXPECT_EQ(tick_counter_get(kCounterRaceClock), 16);
   EXPECT_EQ(Race.state.sampler_runs, 17);
 }
 
@@ -131,10 +131,10 @@ TEST_F(RaceLoopTest, FrameSimulatesItsSamplesOldestFirst) {
   EXPECT_EQ(Race.cars[0].controls[0], ctl::kAccelerate);
   EXPECT_EQ(Race.cars[0].controls[1], ctl::kLeft);
   EXPECT_EQ(Race.cars[0].controls[2], ctl::kRight);
-  EXPECT_EQ(tick_counter_get(1), 3);
-  EXPECT_EQ(tick_counter_get(2), 0);
-  EXPECT_EQ(tick_counter_get(5), 0);
-  EXPECT_EQ(tick_counter_get(4), 3);
+  EXPECT_EQ(tick_counter_get(kCounterSteps), 3);
+  EXPECT_EQ(tick_counter_get(kCounterSamples), 0);
+  EXPECT_EQ(tick_counter_get(kCounterStepsLeft), 0);
+  EXPECT_EQ(tick_counter_get(kCounterStepInFrame), 3);
 }
 
 TEST_F(RaceLoopTest, TicksToStepIsHalfATickIn16Dot16) {
@@ -148,24 +148,24 @@ TEST_F(RaceLoopTest, StartLightsGiveGoAfterStep190) {
   RaceState& s = Race.state;
   startlights_reset();
   s.frame_delta = 1;
-  tick_counter_set(1, 50);
+  tick_counter_set(kCounterSteps, 50);
   startlights_update();
   EXPECT_EQ(s.start_state, 0);
   EXPECT_EQ(s.lights_sound_done, 1);
   EXPECT_EQ(s.lights_offset, 79);  // sliding in
-  tick_counter_set(1, 150);
+  tick_counter_set(kCounterSteps, 150);
   startlights_update();
   EXPECT_EQ(s.start_state, 1);
   // GO: the race clock, the frame's counters and the control ring restart.
-  tick_counter_set(1, 191);
-  tick_counter_set(2, 3);
-  tick_counter_set(3, 999);
+  tick_counter_set(kCounterSteps, 191);
+  tick_counter_set(kCounterSamples, 3);
+  tick_counter_set(kCounterRaceClock, 999);
   Race.cars[0].ring_write = 9;
   s.last_clock = 55;
   startlights_update();
   EXPECT_EQ(s.start_state, 2);
-  EXPECT_EQ(tick_counter_get(2), 0);
-  EXPECT_EQ(tick_counter_get(3), 0);
+  EXPECT_EQ(tick_counter_get(kCounterSamples), 0);
+  EXPECT_EQ(tick_counter_get(kCounterRaceClock), 0);
   EXPECT_EQ(Race.cars[0].ring_write, 0);
   EXPECT_EQ(s.last_clock, 0);
   EXPECT_EQ(s.lights_offset, 81);  // sliding out, 2 px a tick
@@ -173,7 +173,7 @@ TEST_F(RaceLoopTest, StartLightsGiveGoAfterStep190) {
   Race.buffers.start_lights[2 * 80 * 60 + 2] = 77;
   s.lights_offset = 0;
   s.frame_delta = 0;
-  tick_counter_set(1, 200);
+  tick_counter_set(kCounterSteps, 200);
   startlights_update();
   EXPECT_EQ(race_back_row(0)[336 + 2], 77);
 }
@@ -195,20 +195,20 @@ TEST_F(RaceLoopTest, EndCounterRisesOnceTheRaceIsDecided) {
   AnsweredBoards boards;
   RaceState& s = Race.state;
   s.local_car = 0;
-  tick_counter_set(5, 1);
+  tick_counter_set(kCounterStepsLeft, 1);
   race_simulate_step();
   EXPECT_EQ(s.end_counter, 0);
   // The local car finished; the others still drive.
   Race.cars[0].finished = 1;
   Race.cars[1].speed = 2;
-  tick_counter_set(5, 1);
+  tick_counter_set(kCounterStepsLeft, 1);
   race_simulate_step();
   EXPECT_EQ(s.end_counter, 1);
   // Every other car out and standing: two a step.
   for (int i = 1; i < 4; ++i) Race.cars[i].finished = 1;
   Race.cars[1].speed = 0.5f;
   Race.params[2].health = 0;
-  tick_counter_set(5, 1);
+  tick_counter_set(kCounterStepsLeft, 1);
   race_simulate_step();
   EXPECT_EQ(s.end_counter, 3);
   // The race-over board opens once it passes 300.
@@ -258,8 +258,8 @@ TEST_F(RaceLoopTest, EndCounterRisesForTheLocalPlayerOutAloneOrAllButOneCarOutAn
       Race.cars[i].speed = k.car[i].speed;
       Race.params[i].health = k.car[i].health;
     }
-    tick_counter_set(1, 0);  // the cars do not move yet
-    tick_counter_set(5, 1);
+    tick_counter_set(kCounterSteps, 0);  // the cars do not move yet
+    tick_counter_set(kCounterStepsLeft, 1);
     race_simulate_step();
     EXPECT_EQ(s.end_counter, 10 + k.rise);
   }
@@ -349,10 +349,10 @@ TEST_F(RaceLoopTest, NetworkRaceIgnoresEscBeforeStep201) {
   MpConnected = 1;
   s.net_active = 7;
   KeyState[kScanEsc] = 1;
-  tick_counter_set(1, 200);
+  tick_counter_set(kCounterSteps, 200);
   race_check_leave();
   EXPECT_EQ(s.net_active, 7);
-  tick_counter_set(1, 201);
+  tick_counter_set(kCounterSteps, 201);
   race_check_leave();
   EXPECT_EQ(s.net_active, 1);  // the quit board ran and the race goes on
   EXPECT_EQ(s.leave_state, 0);
@@ -369,7 +369,7 @@ TEST_F(RaceLoopTest, ARemoteCarTakesItsStateAfterTheTicksSentBeforeIt) {
   s.local_car = 0;
   s.car_count = 2;
   s.net_active = 1;
-  tick_counter_set(1, 300);  // the cars move
+  tick_counter_set(kCounterSteps, 300);  // the cars move
   RaceCar& remote = Race.cars[1];
   remote.x = remote.prev_x = 100.0f;
   remote.y = remote.prev_y = 100.0f;
@@ -386,7 +386,7 @@ TEST_F(RaceLoopTest, ARemoteCarTakesItsStateAfterTheTicksSentBeforeIt) {
   for (uint8_t b : {kAccelerate, kAccelerate}) byteq_put(MpPlayerQueue(1), b);
   for (uint8_t b : state) byteq_put(MpPlayerQueue(1), b);
   byteq_put(MpPlayerQueue(1), kAccelerate);
-  tick_counter_set(2, 3);
+  tick_counter_set(kCounterSamples, 3);
   race_frame_simulate();
   const double moved = std::hypot(remote.x - 300.0, remote.y - 200.0);
   EXPECT_GT(moved, 0.5) << "the tick after the state moved it";

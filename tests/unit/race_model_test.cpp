@@ -29,7 +29,7 @@ TEST_F(RaceModel, ResetStateStartsTheRaceClean) {
   std::memset(&Race.view, 0x5A, sizeof Race.view);
   std::memset(&Race.camera, 0x5A, sizeof Race.camera);
   std::memset(Race.mines, 0x5A, sizeof Race.mines);
-  for (int n = 1; n <= 6; ++n) tick_counter_set(n, 77);
+  for (int n = 1; n <= kRaceCounters; ++n) tick_counter_set(n, 77);
   RaceTimesIo = RaceTimes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 
   race_reset_state();
@@ -65,10 +65,10 @@ TEST_F(RaceModel, ResetStateStartsTheRaceClean) {
   EXPECT_EQ(s.lights_sound_done, 0);
   EXPECT_EQ(s.engine_pitch, 0x28000);
   // Counters 1, 5 and 6 restart; the sampler's counters are the loop's business.
-  EXPECT_EQ(tick_counter_get(1), 0);
-  EXPECT_EQ(tick_counter_get(5), 0);
-  EXPECT_EQ(tick_counter_get(6), 0);
-  EXPECT_EQ(tick_counter_get(2), 77);
+  EXPECT_EQ(tick_counter_get(kCounterSteps), 0);
+  EXPECT_EQ(tick_counter_get(kCounterStepsLeft), 0);
+  EXPECT_EQ(tick_counter_get(kCounterMines), 0);
+  EXPECT_EQ(tick_counter_get(kCounterSamples), 77);
   EXPECT_EQ(RaceTimesIo.race_ticks, 0);
   EXPECT_EQ(RaceTimesIo.lap_ticks, 0);
   EXPECT_EQ(RaceTimesIo.last_lap_ticks, 0);
@@ -76,7 +76,7 @@ TEST_F(RaceModel, ResetStateStartsTheRaceClean) {
   // The record travels in from the caller and is kept.
   EXPECT_EQ(RaceTimesIo.record_min, 14);
   EXPECT_EQ(RaceTimesIo.record_hund, 16);
-  for (int n = 1; n <= 6; ++n) tick_counter_set(n, 0);
+  for (int n = 1; n <= kRaceCounters; ++n) tick_counter_set(n, 0);
 }
 
 TEST_F(RaceModel, CarObjectsStartFromTheGridForAllFourRecords) {

@@ -26,7 +26,7 @@ class RaceWeapons : public race_rig::RaceWorldTest {
     RaceWorldTest::SetUp();
     make_world(400, 300, 2);
     Race.state.local_car = 0;
-    tick_counter_set(1, 431);  // weapons act from step 431 on
+    tick_counter_set(kCounterSteps, 431);  // weapons act from step 431 on
     for (int i = 0; i < kRaceCars; ++i) {
       Race.params[i].gun_fitted = 1;
       Race.params[i].gun_count = 1;
@@ -67,7 +67,7 @@ TEST_F(RaceWeapons, GunOnlyFiresWhenEverythingAllowsIt) {
       {"no ammunition", [](RaceCar&, RaceCarParams& p) { p.ammo = 0; }},
       {"wrecked", [](RaceCar&, RaceCarParams& p) { p.health = 0; }},
       {"finished", [](RaceCar& c, RaceCarParams&) { c.finished = 1; }},
-      {"before step 431", [](RaceCar&, RaceCarParams&) { tick_counter_set(1, 430); }},
+      {"before step 431", [](RaceCar&, RaceCarParams&) { tick_counter_set(kCounterSteps, 430); }},
   };
   for (const Case& k : cases) {
     SetUp();
@@ -205,7 +205,7 @@ TEST_F(RaceWeapons, TheGunKillsPedestriansWithinTwoPixelsOfATracePointOnBothAxes
 
 TEST_F(RaceWeapons, MineDropsBehindAndIsStampedOnce) {
   mines(0, ctl::kMine);
-  ASSERT_EQ(tick_counter_get(6), 1);
+  ASSERT_EQ(tick_counter_get(kCounterMines), 1);
   // 2.3 x size 9 = 20.7 behind a car driving left: to its right.
   const MineRecord& m = Race.mines[0];
   EXPECT_EQ(m.x, 221);
@@ -220,21 +220,21 @@ TEST_F(RaceWeapons, MineDropsBehindAndIsStampedOnce) {
   mines(0, ctl::kMine);
   car().mine_cooldown = 0;
   mines(0, ctl::kHorn);
-  EXPECT_EQ(tick_counter_get(6), 1);
+  EXPECT_EQ(tick_counter_get(kCounterMines), 1);
 }
 
 TEST_F(RaceWeapons, HeldTheMineKeyDropsAMineEveryFiftySteps) {
-  tick_counter_set(1, 430);
+  tick_counter_set(kCounterSteps, 430);
   mines(0, ctl::kMine);
-  EXPECT_EQ(tick_counter_get(6), 0) << "no mine before step 431";
+  EXPECT_EQ(tick_counter_get(kCounterMines), 0) << "no mine before step 431";
   EXPECT_EQ(car().mine_cooldown, 0);
-  tick_counter_set(1, 431);
+  tick_counter_set(kCounterSteps, 431);
   std::vector<int> drops;  // the steps on which a mine was dropped
   for (int step = 0; step < 120; ++step) {
     mines(0, ctl::kMine);
-    if (tick_counter_get(6) == 1) {
+    if (tick_counter_get(kCounterMines) == 1) {
       drops.push_back(step);
-      tick_counter_set(6, 0);  // swept away, so the next is not refused
+      tick_counter_set(kCounterMines, 0);  // swept away, so the next is not refused
     }
   }
   EXPECT_EQ(drops, (std::vector<int>{0, 50, 100}));
@@ -249,23 +249,23 @@ TEST_F(RaceWeapons, HeldTheMineKeyDropsAMineEveryFiftySteps) {
 
 TEST_F(RaceWeapons, DropsAreRefusedNearAnotherMineAndOnAFullList) {
   // A mine 7 px off on both axes: refused, the cooldown still starts, the mine is kept.
-  tick_counter_set(6, 1);
+  tick_counter_set(kCounterMines, 1);
   Race.mines[0] = MineRecord{214, 157, 3, 0};
   mines(0, ctl::kMine);
-  EXPECT_EQ(tick_counter_get(6), 1);
+  EXPECT_EQ(tick_counter_get(kCounterMines), 1);
   EXPECT_EQ(params().mines, 8);
   EXPECT_EQ(car().mine_cooldown, 50);
   // 8 px off on one axis: dropped.
   Race.mines[0].x = 213;
   car().mine_cooldown = 0;
   mines(0, ctl::kMine);
-  EXPECT_EQ(tick_counter_get(6), 2);
+  EXPECT_EQ(tick_counter_get(kCounterMines), 2);
   // A full list takes no more.
-  tick_counter_set(6, kMineRecords);
+  tick_counter_set(kCounterMines, kMineRecords);
   for (int i = 0; i < kMineRecords; ++i) Race.mines[i] = MineRecord{10 * i, 10, -1, 0};
   car().mine_cooldown = 0;
   mines(0, ctl::kMine);
-  EXPECT_EQ(tick_counter_get(6), kMineRecords);
+  EXPECT_EQ(tick_counter_get(kCounterMines), kMineRecords);
   EXPECT_EQ(params().mines, 7);
 }
 
@@ -285,7 +285,7 @@ TEST_F(RaceWeapons, AMineUnderACarBlowsUpJoltsAndCostsHealth) {
     car(1).finished = k.finished;
     place_car(1, 300, 100, 0);
     car(1).speed = 2.0f;
-    tick_counter_set(6, 1);
+    tick_counter_set(kCounterMines, 1);
     Race.mines[0] = MineRecord{305, 95, -1, 0};
     mines(1, 0);
     EXPECT_EQ(Race.mines[0].state, 0);
@@ -303,7 +303,7 @@ TEST_F(RaceWeapons, AMineUnderACarBlowsUpJoltsAndCostsHealth) {
   // Out of the mask (20 x 20 square): nothing.
   SetUp();
   place_car(1, 300, 100, 0);
-  tick_counter_set(6, 1);
+  tick_counter_set(kCounterMines, 1);
   Race.mines[0] = MineRecord{311, 100, -1, 0};
   mines(1, 0);
   EXPECT_EQ(Race.mines[0].state, -1);
@@ -311,7 +311,7 @@ TEST_F(RaceWeapons, AMineUnderACarBlowsUpJoltsAndCostsHealth) {
 
 TEST_F(RaceWeapons, ExplosionsAdvanceEveryFiveTicksAndLeaveTheListInOrder) {
   // Records: live, exploding at frame 5, exploding at frame 5, live.
-  tick_counter_set(6, 4);
+  tick_counter_set(kCounterMines, 4);
   Race.mines[0] = MineRecord{1, 1, -1, 0};
   Race.mines[1] = MineRecord{2, 2, 5, 0};
   Race.mines[2] = MineRecord{3, 3, 5, 0};
@@ -319,7 +319,7 @@ TEST_F(RaceWeapons, ExplosionsAdvanceEveryFiveTicksAndLeaveTheListInOrder) {
   for (int i = 0; i < 5; ++i) timer_tick();  // 5 ticks past frame time 0
   mines_advance_explosions();
   // Both spent records leave at once: the second moved into the first's place and was looked at again.
-  ASSERT_EQ(tick_counter_get(6), 2);
+  ASSERT_EQ(tick_counter_get(kCounterMines), 2);
   EXPECT_EQ(Race.mines[0].x, 1);
   EXPECT_EQ(Race.mines[1].x, 4);
   // A new explosion moves on only 5 ticks after its record's frame time.
@@ -335,7 +335,7 @@ TEST_F(RaceWeapons, ExplosionsAdvanceEveryFiveTicksAndLeaveTheListInOrder) {
 
 TEST_F(RaceWeapons, ExplosionsAreDrawnInsideTheViewOnly) {
   Race.view = RaceView{256, 128, 200, 100, 64, 0, 0};
-  tick_counter_set(6, 3);
+  tick_counter_set(kCounterMines, 3);
   Race.mines[0] = MineRecord{40, 40, 2, 0};   // screen (104, 40)
   Race.mines[1] = MineRecord{250, 195, 1, 0};  // too near the bottom
   Race.mines[2] = MineRecord{100, 100, 5, 0};  // the crater is in the track picture, not drawn
@@ -355,7 +355,7 @@ TEST_F(RaceWeapons, StampsAtThePictureEdgeAreClipped) {
   place_car(0, 20, 20, 225);  // behind it is up and left, partly off the picture
   params(0).size = 12;
   mines(0, ctl::kMine);
-  ASSERT_EQ(tick_counter_get(6), 1);
+  ASSERT_EQ(tick_counter_get(kCounterMines), 1);
   EXPECT_LT(Race.mines[0].x, 4);
   EXPECT_EQ(picture(399, 0), 1);
   EXPECT_EQ(picture(399, 1), 1);

@@ -194,18 +194,18 @@ TEST(RaceCounters, OnlyOneToSixExist) {
   EXPECT_EQ(tick_counter_get(9), 0);
   EXPECT_EQ(tick_counter_get(0), 0);
   EXPECT_EQ(tick_counter_get(7), 0);
-  tick_counter_set(3, 5);
-  tick_counter_inc(3);
-  tick_counter_inc(3);
-  tick_counter_dec(3);
-  EXPECT_EQ(tick_counter_get(3), 6);
-  tick_counter_reset(3);
-  EXPECT_EQ(tick_counter_get(3), 0);
-  tick_counter_set(6, INT32_MAX);
-  tick_counter_inc(6);
-  EXPECT_EQ(tick_counter_get(6), INT32_MIN);
-  tick_counter_dec(6);
-  EXPECT_EQ(tick_counter_get(6), INT32_MAX);
+  tick_counter_set(kCounterRaceClock, 5);
+  tick_counter_inc(kCounterRaceClock);
+  tick_counter_inc(kCounterRaceClock);
+  tick_counter_dec(kCounterRaceClock);
+  EXPECT_EQ(tick_counter_get(kCounterRaceClock), 6);
+  tick_counter_reset(kCounterRaceClock);
+  EXPECT_EQ(tick_counter_get(kCounterRaceClock), 0);
+  tick_counter_set(kCounterMines, INT32_MAX);
+  tick_counter_inc(kCounterMines);
+  EXPECT_EQ(tick_counter_get(kCounterMines), INT32_MIN);
+  tick_counter_dec(kCounterMines);
+  EXPECT_EQ(tick_counter_get(kCounterMines), INT32_MAX);
 }
 
 TEST(TimerInstall, RegistersItsCleanupWhichClearsTheCallback) {
