@@ -24,16 +24,6 @@ constexpr int kFadeSteps = 51;
 constexpr int32_t kVolumeStep = 0x51E;
 constexpr int32_t kVolumeTop = 0xFFDC;
 
-int text_width(int font_id, const char* text) {
-  switch (font_id >> 8) {
-    case 1:
-    case 2:
-    case 3: return font_text_width_big(text);
-    case 5: return font_text_width_medium(text);
-    default: return font_text_width_small(text);
-  }
-}
-
 void colour_of(const uint8_t* table, int row, int rgb[3]) {
   row = std::clamp(row, 0, 255);
   for (int k = 0; k < 3; ++k) rgb[k] = table ? table[row * 3 + k] : 0;
@@ -48,7 +38,7 @@ void career_picture(const char* name, int w, int h, int x, int y, bool transpare
 }
 
 void career_text_right(int font_id, const char* text, int right_x, int y) {
-  font_draw(font_id, text, right_x - text_width(font_id, text), y);
+  font_draw(font_id, text, right_x - font_text_width(font_id, text), y);
 }
 
 void career_licence_colour(int row, int rgb[3]) { colour_of(CarColourPalette, row, rgb); }

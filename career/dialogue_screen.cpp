@@ -45,13 +45,13 @@ void box(const char* portrait, const DialogueLines& lines, int width = kBoxW) {
   ui_draw_frame_box(kBoxX, kBoxY, width, kBoxH, 1);
   if (portrait) gfx_sprite(menu_res(portrait), kPortraitW, kPortraitX, kPortraitY, kPortraitW, kPortraitH, true);
   draw_lines(lines, portrait ? kTextX : kPlainTextX, portrait ? kTextY : kPlainTextY);
-  font_draw(0x301, "CONTINUE", kContinueX, kContinueY);
+  font_draw(kFontBigBright, "CONTINUE", kContinueX, kContinueY);
 }
 
 void wide_box(const DialogueLines& lines) {
   ui_draw_frame_box(kWideX, kBoxY, kWideW, kBoxH, 1);
   draw_lines(lines, kPlainTextX, kPlainTextY);
-  font_draw(0x301, "CONTINUE", kContinueX, kContinueY);
+  font_draw(kFontBigBright, "CONTINUE", kContinueX, kContinueY);
 }
 
 void bonus(BonusKind kind, const char* portrait) { box(portrait, dlg_bonus_lines(kind, dlg_pay_bonus(kind))); }
@@ -87,7 +87,7 @@ int dlg_loan_due() {
   ui_draw_frame_box(kBoxX, kBoxY, kBoxW, kBoxH, 1);
   gfx_sprite(menu_res(kLoanShark), kSharkSide, kPortraitX, kSharkY, kSharkSide, kSharkSide, true);
   draw_lines(dlg_loan_due_lines(paid), kSharkTextX, kTextY);
-  font_draw(0x301, "CONTINUE", kContinueX, kContinueY);
+  font_draw(kFontBigBright, "CONTINUE", kContinueX, kContinueY);
   return 0;
 }
 

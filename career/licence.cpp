@@ -90,7 +90,7 @@ void grey_lower_card() {
 
 void draw_difficulty_names(int cursor) {
   for (int d = 0; d < 3; ++d)
-    font_draw(d == cursor ? 0x301 : 0x201, difficulty_name(d), kNamesX, kNamesY + kNamesStep * d);
+    font_draw(d == cursor ? kFontBigBright : kFontBig, difficulty_name(d), kNamesX, kNamesY + kNamesStep * d);
 }
 
 // The difficulty box; false when left with Esc. Space chooses and stays, Enter chooses and leaves.
@@ -98,7 +98,7 @@ bool choose_difficulty() {
   gfx_restore(0, 84, kMenuW, 366 - 84 + 1);
   menu_draw(0, 0);
   ui_draw_frame_box(kBoxX, kBoxY, kBoxW, kBoxH, 1);
-  font_draw(0x301, "Select difficulty:", 173, 160);
+  font_draw(kFontBigBright, "Select difficulty:", 173, 160);
   int cursor = cfg_difficulty();
   ui_spinner_draw(kSpinnerX, kSpinnerY + kNamesStep * cursor);
   draw_difficulty_names(cursor);
@@ -150,8 +150,8 @@ int career_licence_screen(int new_career) {
   draw_card(card, new_career ? kCardRowsFull : kCardRowsNet, 0);
   draw_colour_bar(kStartColour);
   if (new_career) {
-    font_draw(0x201, "yes", 223, 316);
-    font_draw(0x201, "no", 393, 316);
+    font_draw(kFontBig, "yes", 223, 316);
+    font_draw(kFontBig, "no", 393, 316);
     grey_lower_card();
   }
   vesa_copy_screen();
@@ -173,7 +173,7 @@ int career_licence_screen(int new_career) {
     if (new_career) {
       draw_card(card, kCardRowsFull, me.face);
       draw_colour_bar(me.colour);
-      font_draw(0x301, me.name, kNameX, kNameY);
+      font_draw(kFontBigBright, me.name, kNameX, kNameY);
       int answer = 1;
       bool answered = ui_confirm_yes_no(193, 323, 1, &answer) != 0;
       GameFlags.weapons_on = answer;
@@ -190,8 +190,8 @@ int career_licence_screen(int new_career) {
   }
 
   if (MpConnected) {
-    font_draw(0x602, "press   to enter chat mode", 35, 365);
-    font_draw(0x402, "F1", 89, 365);
+    font_draw(kFontSmall, "press   to enter chat mode", 35, 365);
+    font_draw(kFontSmallHighlight, "F1", 89, 365);
   }
   menu_draw_messages();
   vesa_copy_screen();

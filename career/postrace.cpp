@@ -115,7 +115,7 @@ void postrace_run(int mode) {
   f.adversary_intro_pending = 0;
   if (mode == 2) {
     compose_statistics();
-    prompt_draw(0x402);
+    prompt_draw(kFontSmallHighlight);
     vesa_copy_screen();
     pal_setup_menu();
     career_fade(true, FadeColours::Menu, false);
@@ -138,7 +138,7 @@ void postrace_run(int mode) {
     if (mode == 0) {
       postrace_leader_check();
       prompt_clear_area();
-      font_draw(0x402, "Please wait while loading...", 366, 452);
+      font_draw(kFontSmallHighlight, "Please wait while loading...", 366, 452);
       vesa_copy_screen();
       menu_load_res_ui();
       menu_load_res_shop();
@@ -146,7 +146,7 @@ void postrace_run(int mode) {
       prompt_clear_area();
       menu_play_sample(kSampleLoaded);
     }
-    prompt_draw(0x402);
+    prompt_draw(kFontSmallHighlight);
     vesa_copy_screen();
     career_wait_key(true);
   }

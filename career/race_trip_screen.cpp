@@ -80,8 +80,8 @@ std::string prize_text(const RacePlan& plan) {
 }
 
 void draw_driver_box(int k, const char* place, const char* name, const uint8_t* face) {
-  if (place) career_text_right(0x503, place, kPlaceRight[k][0], kPlaceRight[k][1]);
-  font_draw(0x503, clib_upper_copy(name).c_str(), kNameAt[k][0], kNameAt[k][1]);
+  if (place) career_text_right(kFontMedium, place, kPlaceRight[k][0], kPlaceRight[k][1]);
+  font_draw(kFontMedium, clib_upper_copy(name).c_str(), kNameAt[k][0], kNameAt[k][1]);
   if (face) gfx_sprite(face, kFaceSide, kFaceAt[k][0], kFaceAt[k][1], kFaceSide, kFaceSide, false);
 }
 
@@ -100,8 +100,8 @@ void prerace_screen(const RacePlan& plan) {
     mp_send_message(&me, 1, kWaitingForRace);
   }
   draw_track_picture(plan);
-  font_draw(0x503, ("NUMBER OF LAPS: " + std::to_string(plan.laps)).c_str(), 269, 358);
-  career_text_right(0x503, ("PRIZE MONEY: " + prize_text(plan)).c_str(), 619, 358);
+  font_draw(kFontMedium, ("NUMBER OF LAPS: " + std::to_string(plan.laps)).c_str(), 269, 358);
+  career_text_right(kFontMedium, ("PRIZE MONEY: " + prize_text(plan)).c_str(), 619, 358);
   for (int k = 0; k < plan.cars; ++k) {
     if (plan.final_race && k == 0) {
       draw_driver_box(0, nullptr, "ADVERSARY", menu_res(art::kAdversaryFace));

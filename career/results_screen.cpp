@@ -35,7 +35,7 @@ void results_draw_columns() {
   const int e = 429 / (n + 1);
   for (int i = 1; i <= n; ++i) {
     career_picture(art::kPlacePlate, art::kPlateW, art::kPlateH, 389, 29 + e * i, true);
-    font_draw(0x301, std::to_string(i).c_str(), i == 1 ? 401 : 396, 36 + e * i);
+    font_draw(kFontBigBright, std::to_string(i).c_str(), i == 1 ? 401 : 396, 36 + e * i);
   }
 }
 
@@ -51,10 +51,10 @@ void results_draw_rows(int count, const int* order) {
   for (int k = 0; k < count; ++k) {
     const int y = y0 + k * (s + 79);
     const DriverRecord& d = Roster[std::clamp(order[k], 0, kRosterSize - 1)];
-    career_text_right(0x503, (std::to_string(d.place) + ".").c_str(), 420, y + 52);
+    career_text_right(kFontMedium, (std::to_string(d.place) + ".").c_str(), 420, y + 52);
     std::string name = d.name;
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return std::toupper(ch); });
-    font_draw(0x503, name.c_str(), 495, y + 57);
+    font_draw(kFontMedium, name.c_str(), 495, y + 57);
     const uint8_t* face = FacePictures[std::clamp(d.face, 0, 19)];
     if (face) gfx_sprite(face, kFaceSide, 422, y + 3, kFaceSide, kFaceSide, false);
     const int model = std::clamp(d.car_model, 0, art::kResultCarModels - 1);
@@ -76,15 +76,15 @@ void results_draw_rows(int count, const int* order) {
 void draw_screen(int race_class, const int order[kGridCars], const bool scored[3]) {
   results_draw_columns();
   career_picture(art::kClassTitles[race_class], art::kTitleW, art::kTitleH, kPanelX, kPanelY, true);
-  font_draw(0x402, kTitles[race_class], 400, 86);
+  font_draw(kFontSmallHighlight, kTitles[race_class], 400, 86);
   results_draw_rows(finisher_count(), order);
   for (int p = 0; p < 3; ++p) {
     if (!scored[p]) continue;
     const int row = std::clamp(order[p], 0, kRosterSize - 1);
     career_picture(art::kBadges[race_class], art::kBadgeW, art::kBadgeH, 217, 87 + 19 * row, true);
-    font_draw(0x503, results_format_plus(results_points(race_class, p + 1)), 230, 89 + 19 * row);
+    font_draw(kFontMedium, results_format_plus(results_points(race_class, p + 1)), 230, 89 + 19 * row);
   }
-  prompt_draw(0x402);
+  prompt_draw(kFontSmallHighlight);
 }
 
 void results_show(int race_class, int silent) {
@@ -127,7 +127,7 @@ void prompt_blink_tick() {
   ++g_blink_calls;
   if (g_blink_calls != 30 && g_blink_calls != 60) return;
   prompt_clear_area();
-  prompt_draw(g_blink_calls == 30 ? 0x602 : 0x402);
+  prompt_draw(g_blink_calls == 30 ? kFontSmall : kFontSmallHighlight);
   if (g_blink_calls == 60) g_blink_calls = 0;
   gfx_present_rect(kPanelX, kPromptY, 270, 16);
 }

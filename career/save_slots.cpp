@@ -125,7 +125,7 @@ void save_write_game() {
     if (std::strcmp(caption, kEmptyCaption) != 0) std::snprintf(name, sizeof name, "%s", caption);
     menu_draw(kSlotMenu, 0);
     ui_draw_frame_box(120, 275, 390, 70, 1);
-    font_draw(0x402, "Enter the name of save game?", 130, 282);
+    font_draw(kFontSmallHighlight, "Enter the name of save game?", 130, 282);
     vesa_copy_screen();
     if (!ui_text_entry_bounded(name, sizeof name, 130, 298, kAllowPrintable.data(), kSaveNameBytes, 320, 1, 1, 0))
       continue;

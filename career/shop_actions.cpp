@@ -40,7 +40,7 @@ constexpr int kRefuseSlot = 2, kRefuseSample = 23;
 constexpr uint32_t kRefusePitch = 0x25500;
 constexpr int32_t kPanelHold = 310;
 
-constexpr int kQuestionFont = 0x702;
+constexpr int kQuestionFont = kFontSmallAccent;
 constexpr int kYesX = 240, kNoX = 410, kAnswerY = 185;
 constexpr int kCellX = 217, kCellStep = 170, kCellY = 192;
 
@@ -51,8 +51,8 @@ void refusal_sound() {
 bool net_left() { return MpConnected && MenuAbortFlag; }
 
 void draw_answers(bool yes) {
-  font_draw(yes ? 0x301 : 0x201, "yes", kYesX, kAnswerY);
-  font_draw(yes ? 0x201 : 0x301, "no", kNoX, kAnswerY);
+  font_draw(yes ? kFontBigBright : kFontBig, "yes", kYesX, kAnswerY);
+  font_draw(yes ? kFontBig : kFontBigBright, "no", kNoX, kAnswerY);
 }
 
 void car_turn_step(int model) {

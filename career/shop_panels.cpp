@@ -120,18 +120,18 @@ void career_draw_status_panel() {
   char name[kDriverNameBytes + 1] = {};
   for (int i = 0; i < kDriverNameBytes && me.name[i]; ++i)
     name[i] = me.name[i] >= 'a' && me.name[i] <= 'z' ? static_cast<char>(me.name[i] - 'a' + 'A') : me.name[i];
-  font_draw(0x503, name, kStatusX + font_centre96_medium(name), 126);
+  font_draw(kFontMedium, name, kStatusX + font_centre96_medium(name), 126);
 
   career_clamp_money();
   std::string money = "$" + std::to_string(me.money);
-  font_draw(0x402, money.c_str(), kStatusX + font_centre96_small(money.c_str()), 205);
+  font_draw(kFontSmallHighlight, money.c_str(), kStatusX + font_centre96_small(money.c_str()), 205);
 
-  font_draw(0x503, shop_speed_text(shop_top_speed(me.car_model, me.engine_level)).c_str(), 608, 319);
-  font_draw(0x503, shop_place_text(me.place).c_str(), 608, 334);
+  font_draw(kFontMedium, shop_speed_text(shop_top_speed(me.car_model, me.engine_level)).c_str(), 608, 319);
+  font_draw(kFontMedium, shop_place_text(me.place).c_str(), 608, 334);
 
   gfx_fill(548, 306, shop_damage_bar_width(me.damage), 5, kDamageBarColour);
   std::string damage = shop_damage_text(me.damage);
-  font_draw(0x402, damage.c_str(), 623 - small_width(damage), 302);
+  font_draw(kFontSmallHighlight, damage.c_str(), 623 - small_width(damage), 302);
 
   const uint8_t* pips = menu_res(shop_art::kPips);
   if (!pips) return;
@@ -222,7 +222,7 @@ void shop_panel_repair() {
   draw_item_box(shop_art::kBoxRepair, x);
   shop_draw_anim_frame(menu_frames::kRepairRow, HubState.repair_anim_frame, x, kIconY);
   std::string amount = std::to_string(shop_repair_amount());
-  font_draw(0x503, amount.c_str(), 410 - font_text_width_medium(amount.c_str()), 255);
+  font_draw(kFontMedium, amount.c_str(), 410 - font_text_width_medium(amount.c_str()), 255);
   shop_draw_price(shop_repair_price(), x, kPriceY);
   shop_draw_text_box(kRepairTexts[shop_repair_band(career_player().damage)]);
 }
@@ -295,8 +295,8 @@ void shop_continue_anim_step() {
 void shop_draw_message_area() {
   menu_restore_box(0, 371, 639, 109);
   if (MpConnected) {
-    font_draw(0x602, "press   to enter chat mode", 35, 365);
-    font_draw(0x402, "F1", 89, 365);
+    font_draw(kFontSmall, "press   to enter chat mode", 35, 365);
+    font_draw(kFontSmallHighlight, "F1", 89, 365);
   }
   menu_draw_messages();
 }

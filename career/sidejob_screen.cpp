@@ -43,7 +43,7 @@ int sabotage_execute() {
   const auto lines = sabotage_lines(damage, Roster[victim].name);
   for (int k = 0; k < kSabotageLines; ++k)
     text_draw_markup_xy(lines[k].c_str(), kSabotageTextX, kSabotageTextY + kPitch * k);
-  font_draw(0x301, "CONTINUE", 192, kSabotageContinueY);
+  font_draw(kFontBigBright, "CONTINUE", 192, kSabotageContinueY);
   vesa_copy_screen();
   dlg_wait_continue();
   return 1;

@@ -69,7 +69,7 @@ void draw_driver_line(int column, int slot_number, const DriverRecord& d) {
   std::string text = d.place < 10 ? " " : "";
   text += std::to_string(d.place) + "." + clib_upper_copy(d.name);
   const int x = 34 + kColumnStep * column, y = 256 + 18 * slot_number;
-  font_draw(0x503, text.c_str(), x, y);
+  font_draw(kFontMedium, text.c_str(), x, y);
   gfx_present_rect(x, y, 148 - 12, kLineH);
 }
 
@@ -93,7 +93,7 @@ void signup_refuse_message(int kind) {
   if (save) std::memcpy(SecondBuffer + kTop * kMenuW, DrawTarget + kTop * kMenuW, kRows * kMenuW);
   ui_draw_frame_box(33, 182, 580, 145, 1);
   for (int i = 0; i < 5; ++i) text_draw_markup_xy(kRefusals[kind][i], 60, 196 + 16 * i);
-  font_draw(0x402, "Press any key to continue.", 208, 295);
+  font_draw(kFontSmallHighlight, "Press any key to continue.", 208, 295);
   vesa_copy_screen();
   menu_play_sample(kSampleMissed);
   career_wait_key(false);
@@ -121,8 +121,8 @@ void sign_player_up(int c) {
 
 void missed_signup() {
   ui_draw_frame_box(33, 200, 580, 112, 1);
-  font_draw(0x301, "You did not sign up in any race.", 48, 225);
-  font_draw(0x402, "Press any key to continue.", 208, 261);
+  font_draw(kFontBigBright, "You did not sign up in any race.", 48, 225);
+  font_draw(kFontSmallHighlight, "Press any key to continue.", 208, 261);
   vesa_copy_screen();
   menu_play_sample(kSampleMissed);
   career_wait_key(false);
@@ -151,9 +151,9 @@ void signup_draw_tracks() {
     for (int k = 0; k < TrackOffer.entrants[c]; ++k)
       draw_driver_line(c, k + 1, Roster[SignupGrid.grid[c][k]]);
   }
-  font_draw(0x402, kSignupPrizeTexts[0], 73, 224);
-  font_draw(0x402, kSignupPrizeTexts[1], 226, 224);
-  font_draw(0x402, kSignupPrizeTexts[2], 383, 224);
+  font_draw(kFontSmallHighlight, kSignupPrizeTexts[0], 73, 224);
+  font_draw(kFontSmallHighlight, kSignupPrizeTexts[1], 226, 224);
+  font_draw(kFontSmallHighlight, kSignupPrizeTexts[2], 383, 224);
   career_picture(art::kSignupHeading, art::kSignupHeadingW, art::kSignupHeadingH, 1, 81, true);
   career_draw_status_panel();
 }
@@ -161,7 +161,7 @@ void signup_draw_tracks() {
 void welcome_box_show() {
   ui_draw_frame_box(45, 131, 458, 230, 1);
   for (size_t i = 0; i < std::size(kWelcome); ++i) text_draw_markup_xy(kWelcome[i], 60, 141 + 16 * static_cast<int>(i));
-  font_draw(0x301, "CONTINUE", 192, 316);
+  font_draw(kFontBigBright, "CONTINUE", 192, 316);
 }
 
 void signup_run() {

@@ -29,8 +29,8 @@ constexpr const char* kClassSuffix[kRaceClasses] = {" easy race:", " medium race
 std::string upper(const char* s) { return clib_upper_copy(s); }
 
 void line(int y, const char* label, const std::string& value) {
-  font_draw(0x402, label, kLabelX, y);
-  if (!value.empty()) font_draw(0x402, (": " + value).c_str(), kValueX, y);
+  font_draw(kFontSmallHighlight, label, kLabelX, y);
+  if (!value.empty()) font_draw(kFontSmallHighlight, (": " + value).c_str(), kValueX, y);
 }
 
 std::string money(int32_t v) { return "$" + std::to_string(v); }
@@ -55,7 +55,7 @@ void race_section() {
   const CareerEventFlagsRec& f = CareerEventFlags;
   const RaceTimes& t = RaceTimesIo;
   const int track = driven_track();
-  font_draw(0x402, race_title(track).c_str(), kLabelX, 247);
+  font_draw(kFontSmallHighlight, race_title(track).c_str(), kLabelX, 247);
   line(270, "Placing", std::to_string(f.player_finish_place) + ".");
   line(293, "Race income", money(f.race_prize_income));
   line(316, "Bonus income", money(f.race_bonus_income));
@@ -81,9 +81,9 @@ void standings_draw_table(int n) {
     for (int k = 0; k < 3; ++k)
       career_picture(mine ? art::kRowPlayer[k] : art::kRowPlain[k], art::kRowW[k], art::kRowH, art::kRowX[k], y, false);
     const DriverRecord& d = Roster[i];
-    career_text_right(0x503, (std::to_string(d.place) + ".").c_str(), 62, y + 3);
-    font_draw(0x503, upper(d.name).c_str(), 66, y + 2);
-    career_text_right(0x503, std::to_string(d.points).c_str(), 200, y + 2);
+    career_text_right(kFontMedium, (std::to_string(d.place) + ".").c_str(), 62, y + 3);
+    font_draw(kFontMedium, upper(d.name).c_str(), 66, y + 2);
+    career_text_right(kFontMedium, std::to_string(d.points).c_str(), 200, y + 2);
   }
 }
 
@@ -95,10 +95,10 @@ void stats_show() {
   const DriverRecord& me = career_player();
   if (MpConnected) {
     career_picture(art::kResultsPanel, art::kResultsPanelW, art::kResultsPanelH, 10, 84, true);
-    font_draw(0x402, ("Status after " + std::to_string(me.races_driven) + " race(s)").c_str(), 46, 452);
-    font_draw(0x402, "Multiplayer Ranking", 56, 86);
+    font_draw(kFontSmallHighlight, ("Status after " + std::to_string(me.races_driven) + " race(s)").c_str(), 46, 452);
+    font_draw(kFontSmallHighlight, "Multiplayer Ranking", 56, 86);
   }
-  font_draw(0x402, "Your Statistics:", 416, 86);
+  font_draw(kFontSmallHighlight, "Your Statistics:", 416, 86);
   line(115, "Position", std::to_string(me.place) + ".");
   line(138, "Races won", std::to_string(me.races_won));
   std::string total = std::to_string(me.races_driven);

@@ -10,6 +10,9 @@ constexpr int kPitch = 640;
 constexpr int kRows = 480;
 constexpr int kFirstCode = 32;
 constexpr int kPriceGlyphs = font_format::kPriceGlyphs;
+// The size class in a font id's low byte.
+constexpr int kClassBig = 1, kClassSmall = 2, kClassMedium = 3;
+int size_class(int font_id) { return font_id & 0xFF; }
 
 constexpr FontMetrics make_metrics(uint8_t w, uint8_t h, const uint8_t (&advance)[96]) {
   FontMetrics m{w, h, {}};
@@ -98,10 +101,10 @@ int draw_run(const uint8_t* sheet, const FontMetrics* m, const char* text, int x
 }
 
 const FontMetrics* metrics_of_class(int font_id) {
-  switch (font_id & 0xFF) {
-    case 1: return &kFontMetricsBig;
-    case 2: return &kFontMetricsSmall;
-    case 3: return &kFontMetricsMedium;
+  switch (size_class(font_id)) {
+    case kClassBig: return &kFontMetricsBig;
+    case kClassSmall: return &kFontMetricsSmall;
+    case kClassMedium: return &kFontMetricsMedium;
   }
   return nullptr;
 }
@@ -138,12 +141,12 @@ void font_draw_raw(const uint8_t* sheet, const FontMetrics* metrics, const char*
 
 int text_draw_markup_xy(const char* text, int x, int y) {
   if (!text) return 0;
-  const uint8_t* sheet = font_sheet(0x602);
+  const uint8_t* sheet = font_sheet(kFontSmall);
   const int cell = kFontMetricsSmall.cell_width * kFontMetricsSmall.cell_height;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
     unsigned char c = *p;
     if (c == '[' || c == '{' || c == '}') {
-      sheet = font_sheet(c == '[' ? 0x402 : c == '{' ? 0x602 : 0x702);
+      sheet = font_sheet(c == '[' ? kFontSmallHighlight : c == '{' ? kFontSmall : kFontSmallAccent);
       continue;
     }
     wrap_to_row(x, y);
@@ -193,3 +196,11 @@ int font_text_width_small(const char* text) { return width_of(kFontMetricsSmall,
 int font_centre96_small(const char* text) { return (96 - font_text_width_small(text)) / 2; }
 int font_text_width_medium(const char* text) { return width_of(kFontMetricsMedium, text); }
 int font_centre96_medium(const char* text) { return (96 - font_text_width_medium(text)) / 2; }
+
+int font_text_width(int font_id, const char* text) {
+  switch (size_class(font_id)) {
+    case kClassBig: return font_text_width_big(text);
+    case kClassMedium: return font_text_width_medium(text);
+    default: return font_text_width_small(text);
+  }
+}

@@ -3,6 +3,17 @@
 #pragma once
 #include <cstdint>
 
+#include "format/fonts.h"
+
+// The fonts by id (font_format holds them with the sheets they name).
+using font_format::kFontBig;
+using font_format::kFontBigBright;
+using font_format::kFontBigDim;
+using font_format::kFontMedium;
+using font_format::kFontSmall;
+using font_format::kFontSmallAccent;
+using font_format::kFontSmallHighlight;
+
 struct FontMetrics {
   uint8_t cell_width;
   uint8_t cell_height;
@@ -38,6 +49,9 @@ int font_text_width_small(const char* text);
 int font_centre96_small(const char* text);
 int font_text_width_medium(const char* text);
 int font_centre96_medium(const char* text);
+// The width of a text in the size class of a font id (the small one for any
+// id that is not big or medium).
+int font_text_width(int font_id, const char* text);
 
 // The sheet of a font id, or null (unknown id or sheet not loaded).
 const uint8_t* font_sheet(int font_id);

@@ -23,6 +23,16 @@ inline constexpr int kMediumGlyphs = 62;
 inline constexpr int kPriceGlyphs = 11;
 inline constexpr uint8_t kPriceAdvance[kPriceGlyphs] = {14, 13, 9, 13, 13, 13, 13, 13, 12, 13, 13};
 
+// Font ids: the variant in the high byte, the size class in the low byte (1
+// big 32 x 32, 2 small 16 x 16, 3 medium 9 x 12). The price digits have no id.
+inline constexpr int kFontBigDim = 0x101;          // menu entries that cannot be chosen
+inline constexpr int kFontBig = 0x201;             // menu entries, typed text, the answer not chosen
+inline constexpr int kFontBigBright = 0x301;       // the current entry, the chosen answer, titles and boxes
+inline constexpr int kFontSmallHighlight = 0x402;  // prompts, notices and the keys a text names
+inline constexpr int kFontSmall = 0x602;           // plain small text, other players' chat
+inline constexpr int kFontSmallAccent = 0x702;     // questions, and the chat typed here
+inline constexpr int kFontMedium = 0x503;          // the upper-case font of panels and tables
+
 struct Sheet {
   uint16_t id;  // 0 for the price digits
   const char* entry;
@@ -33,10 +43,14 @@ struct Sheet {
 };
 inline constexpr int kSheetCount = 8;
 inline constexpr Sheet kSheets[kSheetCount] = {
-    {0x101, "f-big3d.bpk", 96, 32, 32, 98304}, {0x201, "f-big3b.bpk", 96, 32, 32, 98304},
-    {0x301, "f-big3a.bpk", 96, 32, 32, 98304}, {0x402, "f-sma3a.bpk", 96, 16, 16, 24576},
-    {0x602, "f-sma3b.bpk", 96, 16, 16, 24576}, {0x702, "f-sma3c.bpk", 96, 16, 16, 24576},
-    {0x503, "f-med1a.bpk", 62, 9, 12, 6696},   {0, "f-sma3f.bpk", 11, 16, 13, 2288},
+    {kFontBigDim, "f-big3d.bpk", 96, 32, 32, 98304},
+    {kFontBig, "f-big3b.bpk", 96, 32, 32, 98304},
+    {kFontBigBright, "f-big3a.bpk", 96, 32, 32, 98304},
+    {kFontSmallHighlight, "f-sma3a.bpk", 96, 16, 16, 24576},
+    {kFontSmall, "f-sma3b.bpk", 96, 16, 16, 24576},
+    {kFontSmallAccent, "f-sma3c.bpk", 96, 16, 16, 24576},
+    {kFontMedium, "f-med1a.bpk", 62, 9, 12, 6696},
+    {0, "f-sma3f.bpk", 11, 16, 13, 2288},
 };
 
 // Palette index of each sheet's ink, in the order of kSheets; every sheet

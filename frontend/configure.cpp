@@ -91,7 +91,7 @@ void apply_volume(bool music, int level) {
 int run_volume_slider(bool music, int level) {
   menu_draw(3, 0);
   ui_draw_frame_box(214, 218, 330, 70, 1);
-  font_draw(0x402, music ? "Adjust music volume:" : "Adjust effect volume:", 224, 226);
+  font_draw(kFontSmallHighlight, music ? "Adjust music volume:" : "Adjust effect volume:", 224, 226);
   const uint8_t* slider = menu_res("slidmus2.bpk");
   const uint8_t* knob = menu_res("volcur2.bpk");
   gfx_sprite(slider, 172, 314, 250, 172, 24, true);
@@ -108,7 +108,7 @@ int run_volume_slider(bool music, int level) {
     gfx_sprite(knob, 10, 329 + v, 250, 10, 24, true);
     gfx_present_rect(327 + v, 250, 14, 24);
     std::string percent = std::to_string(volume_percent(v)) + "%";
-    font_draw(0x301, percent.c_str(), 309 - font_text_width_big(percent.c_str()), 245);
+    font_draw(kFontBigBright, percent.c_str(), 309 - font_text_width_big(percent.c_str()), 245);
     gfx_present_rect(224, 245, 120, 32);
     apply_volume(music, v);
     mp_poll_menu_messages();
@@ -126,7 +126,7 @@ void bind_key(int i) {
   menu_draw(3, 0);
   menu_draw(6, 0);
   ui_draw_frame_box(295, 121 + 28 * i, 323, 48, 1);
-  font_draw(0x402, kPrompts[i], 305, 134 + 28 * i);
+  font_draw(kFontSmallHighlight, kPrompts[i], 305, 134 + 28 * i);
   vesa_copy_screen();
   int key = 0;
   while (key == 0 || key == kScanFakeShift) key = input_poll_key();
@@ -197,8 +197,8 @@ int keycfg_show_invalid() {
   if (SaveBuffer && DrawTarget && SaveBuffer != DrawTarget) std::memcpy(SaveBuffer, DrawTarget, kMenuBufferBytes);
   ui_draw_frame_box(26, 194, 595, 86, 1);
   const char* title = "Invalid key configuration!";
-  font_draw(0x301, title, 322 - font_text_half_width_big(title), 203);
-  font_draw(0x301, "Press any key to re-enter.", 95, 235);
+  font_draw(kFontBigBright, title, 322 - font_text_half_width_big(title), 203);
+  font_draw(kFontBigBright, "Press any key to re-enter.", 95, 235);
   vesa_copy_screen();
   menu_play_sample(kSampleRefuse);
   discard_input();

@@ -26,12 +26,11 @@
 
 namespace {
 
-constexpr int kSmallFont = 0x503;
 constexpr int kArrowW = 16, kArrowH = 84;
 constexpr int kSnapshotW = 128, kSnapshotShownRows = 98;
 constexpr int32_t kHallMusicPosition = 0x5100;  // order 81, row 0
 
-void small_text(const std::string& s, int x, int y) { font_draw(kSmallFont, s.c_str(), x, y); }
+void small_text(const std::string& s, int x, int y) { font_draw(kFontMedium, s.c_str(), x, y); }
 
 void draw_title() { gfx_sprite(menu_res("fametxt.bpk"), kMenuW, 0, 84, kMenuW, 54, true); }
 
@@ -165,7 +164,7 @@ void trackrec_show(int track) {
   gfx_restore(224, 206, 591 - 224 + 1, 335 - 206 + 1);
   gfx_sprite(menu_res("recobar.bpk"), kMenuW, 0, 132, kMenuW, 68, true);
   const char* name = track_name(track);
-  font_draw(0x301, name, 413 - font_text_half_width_big(name), 136);
+  font_draw(kFontBigBright, name, 413 - font_text_half_width_big(name), 136);
   for (int k = 0; k < kCarModels; ++k) {
     const TrackRecordRec& rec = TrackRecordTable[k][track];
     int y = 208 + 22 * k;

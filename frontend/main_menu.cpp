@@ -58,7 +58,7 @@ void main_menu_set_entries(const MainMenuEntries& entries) { g_entries = entries
 bool main_menu_ask(int menu, int box_y, const char* question, int text_x, int initial) {
   menu_draw(menu, 0);
   ui_draw_frame_box(170, box_y, 300, 80, 1);
-  font_draw(0x402, question, text_x, box_y + 8);
+  font_draw(kFontSmallHighlight, question, text_x, box_y + 8);
   int answer = initial;
   ui_confirm_yes_no(180, box_y + 38, 1, &answer);
   return answer == 1;
@@ -74,8 +74,8 @@ void main_menu_present_submenu() {
 }
 
 void main_menu_draw_chat_hint() {
-  font_draw(0x602, "press   to enter chat mode", 35, 365);
-  font_draw(0x402, "F1", 89, 365);
+  font_draw(kFontSmall, "press   to enter chat mode", 35, 365);
+  font_draw(kFontSmallHighlight, "F1", 89, 365);
 }
 
 void main_menu_settings_texts(int joystick_mode, int dial_mode) {

@@ -87,10 +87,6 @@ constexpr InitialEntry kInitialEntries[kMenuCount][kMenuMaxEntries] = {
     {{"", true}, {"", true}, {"", true}, {"", true}, {"", true}, {"", true}, {"", true}, {"Previous Menu", true}},
 };
 
-constexpr int kFontCurrent = 0x301;
-constexpr int kFontNormal = 0x201;
-constexpr int kFontDim = 0x101;
-
 bool valid(int menu, int entry) {
   return menu >= 0 && menu < kMenuCount && entry >= 0 && entry < kMenuMaxEntries;
 }
@@ -138,11 +134,11 @@ void move_selection(int menu, int to, bool downward) {
   auto present_strip = [&](int entry) { gfx_present_rect(d.x + 7, d.y + 6 + entry * d.spacing, d.width - 10, 32); };
   if (valid(menu, from)) {
     erase_bar(from);
-    draw_entry(menu, from, kFontNormal);
+    draw_entry(menu, from, kFontBig);
   }
   d.current = to;
   erase_bar(to);
-  draw_entry(menu, to, kFontCurrent);
+  draw_entry(menu, to, kFontBigBright);
   EntryGeometry g = geometry(menu, to);
   draw_cursor_cell(g.cell_x, g.cell_y);
   if (valid(menu, from)) present_strip(from);
@@ -214,8 +210,8 @@ int menu_draw(int menu, int active) {
   ui_draw_frame_box(d.x, d.y, d.width, d.height, active ? 1 : 0);
   int n = entry_count(menu);
   for (int e = 0; e < n; ++e) {
-    int font = kFontDim;
-    if (active) font = e == d.current ? kFontCurrent : (MenuEnabled[menu][e] ? kFontNormal : kFontDim);
+    int font = kFontBigDim;
+    if (active) font = e == d.current ? kFontBigBright : (MenuEnabled[menu][e] ? kFontBig : kFontBigDim);
     draw_entry(menu, e, font);
   }
   if (active && valid(menu, d.current) && d.current < n) {

@@ -45,9 +45,9 @@ int msglog_line_kind(int index) { return index >= 0 && index < kMsgLogLines ? Me
 
 int msglog_font_of_kind(int kind) {
   switch (kind) {
-    case 0: return 0x402;
-    case 1: return 0x602;
-    case 2: return 0x702;
+    case 0: return kFontSmallHighlight;
+    case 1: return kFontSmall;
+    case 2: return kFontSmallAccent;
     default: return 0;
   }
 }

@@ -7,7 +7,9 @@ inline constexpr int kMsgLogTextBytes = 150;  // at most 149 visible characters
 
 struct MessageLine {
   char text[kMsgLogTextBytes];
-  int32_t kind;  // 0, 1, 2 select the small sheets 0x402, 0x602, 0x702; others are kept, not drawn
+  // 0, 1, 2 select the fonts kFontSmallHighlight, kFontSmall, kFontSmallAccent;
+  // lines of other kinds are kept, not drawn.
+  int32_t kind;
 };
 extern MessageLine MessageLog[kMsgLogLines];
 extern int32_t msglog_visible;  // the message area is on screen

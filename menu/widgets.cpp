@@ -42,8 +42,8 @@ int big_advance(char c) {
 }
 
 void draw_yes_no(int x, int y, int answer) {
-  font_draw(answer ? 0x301 : 0x201, "yes", x + 30, y - 7);
-  font_draw(answer ? 0x201 : 0x301, "no", x + 200, y - 7);
+  font_draw(answer ? kFontBigBright : kFontBig, "yes", x + 30, y - 7);
+  font_draw(answer ? kFontBig : kFontBigBright, "no", x + 200, y - 7);
 }
 
 void show_face(int face) {
@@ -161,7 +161,7 @@ void ui_input_cursor_tick(int x, int y, int text_width, int licence_mode, int ca
   ++g_blink;
   if (g_blink <= kCursorBlinkOn) {
     const char cursor[2] = {127, 0};
-    font_draw(0x201, cursor, x + text_width, y);
+    font_draw(kFontBig, cursor, x + text_width, y);
   } else {
     gfx_fill(x + text_width, y + 2, 20, 30, kBoxColour);
   }
@@ -183,7 +183,7 @@ int ui_text_entry_bounded(char* buffer, int buffer_bytes, int x, int y, const ui
   std::strncpy(text, buffer, static_cast<size_t>(std::min(kEntryBytes, buffer_bytes) - 1));
   int len = static_cast<int>(std::strlen(text));
   int width = font_text_width_big(text);
-  font_draw(0x201, text, x, y);
+  font_draw(kFontBig, text, x, y);
   gfx_present_rect(x, y, width, kRowsBig);
   TextEntryLicence& lic = TextEntryLicenceState;
   if (licence_mode) lic = {0, 128};
@@ -249,7 +249,7 @@ int ui_text_entry_bounded(char* buffer, int buffer_bytes, int x, int y, const ui
     const char glyph[2] = {static_cast<char>(c), 0};
     int adv = big_advance(static_cast<char>(c));
     gfx_fill(x + width, y, 32, kRowsBig, kBoxColour);
-    font_draw(0x201, glyph, x + width, y);
+    font_draw(kFontBig, glyph, x + width, y);
     gfx_present_rect(x + width, y, adv, kRowsBig);
     width += adv;
   }
@@ -265,8 +265,8 @@ int ui_text_entry(char* buffer, int x, int y, const uint8_t* allowed, int max_le
 void ui_message_box(const char* message) {
   ui_draw_frame_box(110, 210, 428, 90, 1);
   const char* text = message ? message : "";
-  font_draw(0x301, text, 324 - font_text_half_width_big(text), 230);
-  font_draw(0x402, "Press any key to continue.", 208, 271);
+  font_draw(kFontBigBright, text, 324 - font_text_half_width_big(text), 230);
+  font_draw(kFontSmallHighlight, "Press any key to continue.", 208, 271);
   vesa_copy_screen();
   input_poll_key();
   input_poll_ascii();
@@ -356,9 +356,9 @@ void mp_blink_waiting() {
   if (!g_strip_saved) save_strip();
   ++g_blink_calls;
   if (g_blink_calls == 15) {
-    blink_line(0x402);
+    blink_line(kFontSmallHighlight);
   } else if (g_blink_calls >= 30) {
-    blink_line(0x602);
+    blink_line(kFontSmall);
     g_blink_calls = 0;
   }
 }

@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kLineX = 12, kFirstLineY = 119, kLinePitch = 15;
 constexpr int kInputY = 450, kCell = 16;
-constexpr int kInputFont = 0x702;
+constexpr int kInputFont = kFontSmallAccent;
 constexpr int kCursorGlyph = 127;
 
 // The menu background has its message panel only below row 371. The chat's
@@ -138,8 +138,8 @@ void chat_run() {
   std::vector<uint8_t> saved;
   if (DrawTarget) saved.assign(DrawTarget, DrawTarget + kMenuBufferBytes);
   draw_panel();
-  font_draw(0x602, "press   to minimize chat window", 35, 106);
-  font_draw(0x402, "F1", 89, 106);
+  font_draw(kFontSmall, "press   to minimize chat window", 35, 106);
+  font_draw(kFontSmallHighlight, "F1", 89, 106);
   draw_log_lines();
   vesa_copy_screen();
 

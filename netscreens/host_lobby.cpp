@@ -50,8 +50,8 @@ bool enter_key(int key) { return key == kScanEnter || key == kScanKpEnter; }
 bool all_rows_taken_box() {
   menu_draw(4, 0);
   ui_draw_frame_box(70, 198, 482, 88, 1);
-  font_draw(0x301, "All netgames are reserved!", 81, 208);
-  font_draw(0x301, "Press any key to continue.", 81, 240);
+  font_draw(kFontBigBright, "All netgames are reserved!", 81, 208);
+  font_draw(kFontBigBright, "Press any key to continue.", 81, 240);
   vesa_copy_screen();
   discard_keys();
   while ((input_poll_key() & 0xFF) == 0) mp_poll_menu_messages();
@@ -65,7 +65,7 @@ int find_free_row() {
   menu_draw_messages();
   menu_draw(4, 0);
   ui_draw_frame_box(233, 233, 136, 100, 1);
-  font_draw(0x301, "Wait...", 250, 264);
+  font_draw(kFontBigBright, "Wait...", 250, 264);
   vesa_copy_screen();
   mp_discard_received();
   GameRowScan scan;
@@ -80,9 +80,10 @@ int find_free_row() {
 
 void draw_list(const LobbyRoster& roster) {
   gfx_fill(kNameX, kListY, kBoxX + kBoxW - 8 - kNameX, 4 * kListPitch, kBoxColour);
-  font_draw(0x402, career_local_driver_name(), kNameX, kListY);
+  font_draw(kFontSmallHighlight, career_local_driver_name(), kNameX, kListY);
   int line = 1;
-  for (const std::string& name : lobby_roster_listed(roster)) font_draw(0x602, name.c_str(), kNameX, kListY + kListPitch * line++);
+  for (const std::string& name : lobby_roster_listed(roster))
+    font_draw(kFontSmall, name.c_str(), kNameX, kListY + kListPitch * line++);
   gfx_present_rect(kNameX, kListY, kBoxX + kBoxW - 8 - kNameX, 4 * kListPitch);
 }
 
@@ -92,17 +93,17 @@ void draw_window(const LobbyRoster& roster) {
   int face = me.face >= 0 && me.face < 20 ? me.face : 0;
   gfx_sprite(FacePictures[face], 64, kBoxX + 12, kBoxY + 12, 64, 64, false);
   const int tx = kBoxX + 92;
-  font_draw(0x402, "Initializing a new netgame", tx, kBoxY + 12);
-  font_draw(0x602, (std::string(me.name) + "'s game").c_str(), tx, kBoxY + 32);
-  font_draw(0x602, ("Selected tracks: " + std::to_string(NetTrackPicks.count)).c_str(), tx, kBoxY + 48);
-  font_draw(0x602, ("Starting money: $" + std::to_string(GameFlags.net_start_money)).c_str(), tx, kBoxY + 64);
-  font_draw(0x602, (std::string("Weapon mode: ") + (GameFlags.weapons_on ? "On" : "Off")).c_str(), tx, kBoxY + 80);
+  font_draw(kFontSmallHighlight, "Initializing a new netgame", tx, kBoxY + 12);
+  font_draw(kFontSmall, (std::string(me.name) + "'s game").c_str(), tx, kBoxY + 32);
+  font_draw(kFontSmall, ("Selected tracks: " + std::to_string(NetTrackPicks.count)).c_str(), tx, kBoxY + 48);
+  font_draw(kFontSmall, ("Starting money: $" + std::to_string(GameFlags.net_start_money)).c_str(), tx, kBoxY + 64);
+  font_draw(kFontSmall, (std::string("Weapon mode: ") + (GameFlags.weapons_on ? "On" : "Off")).c_str(), tx, kBoxY + 80);
   for (int k = 0; k < 4; ++k) {
     std::string label = std::to_string(k + 1) + ".";
-    font_draw(0x602, label.c_str(), kLabelRight - font_text_width_small(label.c_str()), kListY + kListPitch * k);
+    font_draw(kFontSmall, label.c_str(), kLabelRight - font_text_width_small(label.c_str()), kListY + kListPitch * k);
   }
-  font_draw(0x402, "Press ENTER when all players have arrived", kBoxX + 16, kBoxY + 196);
-  font_draw(0x402, "or press ESC to close your game.", kBoxX + 16, kBoxY + 214);
+  font_draw(kFontSmallHighlight, "Press ENTER when all players have arrived", kBoxX + 16, kBoxY + 196);
+  font_draw(kFontSmallHighlight, "or press ESC to close your game.", kBoxX + 16, kBoxY + 214);
   draw_list(roster);
   vesa_copy_screen();
 }
@@ -125,8 +126,8 @@ void tell_everyone(const std::string& text) {
 }
 
 void draw_chat_hint() {
-  font_draw(0x602, "press   to enter chat mode", 35, 365);
-  font_draw(0x402, "F1", 89, 365);
+  font_draw(kFontSmall, "press   to enter chat mode", 35, 365);
+  font_draw(kFontSmallHighlight, "F1", 89, 365);
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ void discard_keys() {
 }
 
 void draw_chat_hint() {
-  font_draw(0x602, "press   to enter chat mode", 35, 365);
-  font_draw(0x402, "F1", 89, 365);
+  font_draw(kFontSmall, "press   to enter chat mode", 35, 365);
+  font_draw(kFontSmallHighlight, "F1", 89, 365);
 }
 
 void menus_inactive() {
@@ -81,22 +81,23 @@ void take_settings(int row) {
 
 void join_draw_list(int x, int y, int selected) {
   ui_draw_frame_box(x, y, kListW, kListH, 1);
-  font_draw(0x702, "Looking for netgames, press enter to join...", x + 20, y + 13);
+  font_draw(kFontSmallAccent, "Looking for netgames, press enter to join...", x + 20, y + 13);
   for (int r = 0; r < kNetGameRows; ++r) {
     const int line = y + 41 + 52 * r;
     const bool sel = r == selected;
     std::string label = std::to_string(r + 1) + ". ";
-    font_draw(sel ? 0x402 : 0x602, label.c_str(), x + 40 - font_text_width_small(label.c_str()), line);
+    const int font = sel ? kFontSmallHighlight : kFontSmall;
+    font_draw(font, label.c_str(), x + 40 - font_text_width_small(label.c_str()), line);
     const NetGameInfo& g = g_browser.rows[r];
     if (g_browser.state[r] == RowState::Open) {
       std::string title = std::string(g.host) + "'s game" + (g.weapons ? " with " : " without ") + "weapons";
-      font_draw(sel ? 0x402 : 0x602, title.c_str(), x + 32, line);
-      font_draw(0x602, ("Selected tracks: " + std::to_string(g.track_count)).c_str(), x + 32, line + 16);
-      font_draw(0x602, (std::string("Starting money: $") + g.money).c_str(), x + 32, line + 32);
+      font_draw(font, title.c_str(), x + 32, line);
+      font_draw(kFontSmall, ("Selected tracks: " + std::to_string(g.track_count)).c_str(), x + 32, line + 16);
+      font_draw(kFontSmall, (std::string("Starting money: $") + g.money).c_str(), x + 32, line + 32);
     } else if (g_browser.state[r] == RowState::InProgress) {
-      font_draw(0x602, "--", x + 32, line);
-      font_draw(0x602, "The netgame is already in use!", x + 32, line + 16);
-      font_draw(0x602, "--", x + 32, line + 32);
+      font_draw(kFontSmall, "--", x + 32, line);
+      font_draw(kFontSmall, "The netgame is already in use!", x + 32, line + 16);
+      font_draw(kFontSmall, "--", x + 32, line + 32);
     }
   }
   vesa_copy_screen();
@@ -104,8 +105,8 @@ void join_draw_list(int x, int y, int selected) {
 
 int lobby_wait_for_host(int x, int y, int row, int* players) {
   ui_draw_frame_box(x, y, kRoomW, kRoomH, 1);
-  font_draw(0x402, "Waiting for other players...", x + 40, y + 13);
-  font_draw(0x602, "Press ESC to leave netgame", x + 40, y + 30);
+  font_draw(kFontSmallHighlight, "Waiting for other players...", x + 40, y + 13);
+  font_draw(kFontSmall, "Press ESC to leave netgame", x + 40, y + 30);
   vesa_copy_screen();
 
   g_request = JoinRequest{};
@@ -148,7 +149,7 @@ int lobby_wait_for_host(int x, int y, int row, int* players) {
     }
   }
   timer_clear_callback();
-  font_draw(0x402, outcome, x + 40, y + 47);
+  font_draw(kFontSmallHighlight, outcome, x + 40, y + 47);
   vesa_copy_screen();
   ui_spinner_erase(x + 15, y + 19);
   for (int i = 0; i < kAfterPumps; ++i) mp_poll_menu_messages();
@@ -162,7 +163,7 @@ void join_browse_run() {
   menu_draw_messages();
   menus_inactive();
   ui_draw_frame_box(233, 233, 136, 100, 1);
-  font_draw(0x301, "Wait...", 250, 264);
+  font_draw(kFontBigBright, "Wait...", 250, 264);
   vesa_copy_screen();
   mp_discard_received();
   for (int round = 0; round < kScanRounds; ++round) {

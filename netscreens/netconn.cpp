@@ -38,8 +38,8 @@ void discard_keys() {
 void box_and_wait_key(int x, int y, int w, int h, const char* first, int fx, int fy, const char* second, int sx,
                       int sy) {
   ui_draw_frame_box(x, y, w, h, 1);
-  font_draw(0x301, first, fx, fy);
-  font_draw(0x301, second, sx, sy);
+  font_draw(kFontBigBright, first, fx, fy);
+  font_draw(kFontBigBright, second, sx, sy);
   vesa_copy_screen();
   discard_keys();
   while ((input_poll_key() & 0xFF) == 0) mp_poll_menu_messages();
@@ -47,8 +47,8 @@ void box_and_wait_key(int x, int y, int w, int h, const char* first, int fx, int
 }
 
 void draw_chat_hint() {
-  font_draw(0x602, "press   to enter chat mode", 35, 365);
-  font_draw(0x402, "F1", 89, 365);
+  font_draw(kFontSmall, "press   to enter chat mode", 35, 365);
+  font_draw(kFontSmallHighlight, "F1", 89, 365);
 }
 
 void disconnect() {
@@ -94,7 +94,7 @@ int netconn_connect() {
   if (net_init() != 1) mp_fatal_error_exit();
   MpConnected = 1;
   ui_draw_frame_box(75, 198, 430, 56, 1);
-  font_draw(0x301, "Connection established!", 86, 208);
+  font_draw(kFontBigBright, "Connection established!", 86, 208);
   vesa_copy_screen();
   msglog_add("", 0);
   msglog_add(mp_text::kConnecting, 0);

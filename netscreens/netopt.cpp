@@ -89,8 +89,8 @@ void draw_picks() {
 }
 
 void draw_chat_hint() {
-  font_draw(0x602, "press   to enter chat mode", 35, 365);
-  font_draw(0x402, "F1", 89, 365);
+  font_draw(kFontSmall, "press   to enter chat mode", 35, 365);
+  font_draw(kFontSmallHighlight, "F1", 89, 365);
 }
 
 void message_area() {
@@ -112,8 +112,8 @@ void draw_selection_screen(int cursor) {
 void money_box() {
   menu_draw(4, 0);
   ui_draw_frame_box(105, 270, 430, 79, 1);
-  font_draw(0x402, "Enter the sum available to each player?", 130, 282);
-  font_draw(0x201, "$", 130, 298);
+  font_draw(kFontSmallHighlight, "Enter the sum available to each player?", 130, 282);
+  font_draw(kFontBig, "$", 130, 298);
   vesa_copy_screen();
 }
 

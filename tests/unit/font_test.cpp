@@ -50,31 +50,31 @@ class FontTest : public ::testing::Test {
 };
 
 TEST_F(FontTest, AdvancesAndPadding) {
-  font_draw(0x301, "AA", 100, 10);  // big A advances 22
+  font_draw(kFontBigBright, "AA", 100, 10);  // big A advances 22
   EXPECT_EQ(inked(10), (std::vector<int>{100, 122}));
-  EXPECT_EQ(at(100, 10), 12);  // the sheet of 0x301
+  EXPECT_EQ(at(100, 10), 12);  // the sheet of kFontBigBright
   font_draw_raw(sheets[4].data(), &kFontMetricsSmall, "A\xFA\xFA\xFA" "A", 640 * 20 + 50);
   EXPECT_EQ(inked(20), (std::vector<int>{50, 64}));  // 11 + three pads
-  font_draw(0x503, "AB", 0, 30);
+  font_draw(kFontMedium, "AB", 0, 30);
   EXPECT_EQ(inked(30), (std::vector<int>{0, 9}));
   // Outside a sheet's glyph range: nothing drawn, no room taken.
-  font_draw(0x503, "A" "a" "\x85" "B", 0, 40);
+  font_draw(kFontMedium, "A" "a" "\x85" "B", 0, 40);
   EXPECT_EQ(inked(40), (std::vector<int>{0, 9}));
-  font_draw(0x402, "A\x01" "B", 0, 50);
+  font_draw(kFontSmallHighlight, "A\x01" "B", 0, 50);
   EXPECT_EQ(inked(50), (std::vector<int>{0, 11}));
   EXPECT_EQ(font_text_width_medium("Aa~"), 9);
   EXPECT_EQ(font_text_width_small("A\x90"), 11);
-  font_draw(0x101, "", 0, 60);
+  font_draw(kFontBigDim, "", 0, 60);
   EXPECT_TRUE(inked(60).empty());
 }
 
 TEST_F(FontTest, MarkupSwitchesSheetsWithoutTakingRoom) {
   text_draw_markup_xy("[A{B}C", 200, 100);
   EXPECT_EQ(inked(100), (std::vector<int>{200, 211, 222}));
-  EXPECT_EQ(at(200, 100), 10 + 3);  // 0x402
-  EXPECT_EQ(at(211, 100), 10 + 4);  // 0x602
-  EXPECT_EQ(at(222, 100), 10 + 5);  // 0x702
-  text_draw_markup(">", 640 * 110 + 7);  // starts on the 0x602 sheet
+  EXPECT_EQ(at(200, 100), 10 + 3);  // kFontSmallHighlight
+  EXPECT_EQ(at(211, 100), 10 + 4);  // kFontSmall
+  EXPECT_EQ(at(222, 100), 10 + 5);  // kFontSmallAccent
+  text_draw_markup(">", 640 * 110 + 7);  // starts on the kFontSmall sheet
   EXPECT_EQ(at(7, 110), 10 + 4);
 }
 
@@ -123,7 +123,7 @@ TEST_F(FontTest, UnknownIdIsLoggedAndDrawsNothing) {
   // A known id whose sheet is not loaded draws nothing and logs nothing.
   trap.clear();
   FontSheets[0] = nullptr;
-  font_draw(0x101, "ABC", 10, 10);
+  font_draw(kFontBigDim, "ABC", 10, 10);
   EXPECT_EQ(trap.output(), "");
   for (uint8_t v : target) ASSERT_EQ(v, 0);
 }
@@ -144,10 +144,10 @@ TEST_F(FontTest, PriceDigitsAreOpaque) {
 
 TEST_F(FontTest, GlyphsAreClippedToTheTarget) {
   for (int i = 0; i < kFontSheetCount; ++i) fill_sheet(i, 7);
-  font_draw(0x301, "WW", 630, 470);
+  font_draw(kFontBigBright, "WW", 630, 470);
   EXPECT_EQ(at(639, 479), 7);
   EXPECT_EQ(at(0, 471), 0);  // no wrap onto the next row
-  font_draw(0x301, "W", -20, -20);
+  font_draw(kFontBigBright, "W", -20, -20);
   EXPECT_EQ(at(0, 0), 7);
   EXPECT_EQ(at(12, 12), 0);
   font_draw_raw(sheets[3].data(), &kFontMetricsSmall, "M", 640 * 479 + 635);
@@ -162,7 +162,7 @@ TEST_F(FontTest, GlyphsPastTheRowEndStartOnTheNextRow) {
   font_draw_raw(sheets[4].data(), &kFontMetricsSmall, "AB", 640 * 100 + 630);
   text_draw_markup("AB", 640 * 110 + 630);
   text_draw_markup_xy("AB", 630, 120);
-  font_draw(0x602, "A\xFA" "B", 630, 130);
+  font_draw(kFontSmall, "A\xFA" "B", 630, 130);
   price_draw_digits("$1", 640 * 140 + 630);
   struct Case {
     int row, first_x, next_x;
@@ -171,7 +171,7 @@ TEST_F(FontTest, GlyphsPastTheRowEndStartOnTheNextRow) {
     EXPECT_NE(at(c.first_x, c.row), 0) << c.row;
     EXPECT_NE(at(c.next_x, c.row + 1), 0) << c.row;
   }
-  font_draw(0x602, "A", 700, 150);  // a start past the row end wraps too
+  font_draw(kFontSmall, "A", 700, 150);  // a start past the row end wraps too
   EXPECT_EQ(inked(151), (std::vector<int>{60}));
   EXPECT_TRUE(inked(150).empty());
 }
@@ -187,7 +187,7 @@ TEST(GeneratedFonts, GlyphsFillTheirAdvances) {
   mem_init();
   for (int i = 0; i < kFontSheetCount; ++i) {
     const auto& s = font_format::kSheets[i];
-    const bool fixed_pitch = s.id == 0x503;
+    const bool fixed_pitch = s.id == kFontMedium;
     uint8_t* sheet = bpk_load_new("MENU.BPA", s.entry, s.bytes);
     for (int k = 0; k < s.glyphs; ++k) {
       int code = s.id == 0 ? (k == 0 ? '$' : '0' + k - 1) : 32 + k;
@@ -241,7 +241,7 @@ TEST(GeneratedFonts, SheetsPalettesAndCornersLoad) {
   }
   std::sort(inks.begin(), inks.end());
   EXPECT_EQ(std::unique(inks.begin(), inks.end()), inks.end());
-  // Entries that cannot be chosen (0x101) look dimmer than the ones that can (0x201).
+  // Entries that cannot be chosen (kFontBigDim) look dimmer than the ones that can (kFontBig).
   auto brightness = [&](int sheet) {
     const uint8_t* c = pal + font_format::kInk[sheet] * 3;
     return 30 * c[0] + 59 * c[1] + 11 * c[2];

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/font.h"
 #include "menu/msglog.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST(MessageLog, LongTextIsCutTo149) {
 TEST(MessageLog, KindsSelectTheirSheetOrNothing) {
   struct Case {
     int kind, font;
-  } cases[] = {{0, 0x402}, {1, 0x602}, {2, 0x702}, {3, 0}, {5, 0}, {-1, 0}};
+  } cases[] = {{0, kFontSmallHighlight}, {1, kFontSmall}, {2, kFontSmallAccent}, {3, 0}, {5, 0}, {-1, 0}};
   for (const Case& c : cases) EXPECT_EQ(msglog_font_of_kind(c.kind), c.font) << c.kind;
   msglog_clear();
   msglog_add("kept", 5);

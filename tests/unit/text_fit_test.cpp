@@ -40,7 +40,7 @@ constexpr int kW = 640, kH = 480;
 constexpr int kProbeY = 200, kProbeRows = 40;
 
 // A place text is drawn at: its first column, the first column it must not
-// reach, and how it is drawn (mark-up from font 0x602, or plainly in a font).
+// reach, and how it is drawn (mark-up from font kFontSmall, or plainly in a font).
 struct Area {
   const char* name;
   int x;
@@ -53,7 +53,7 @@ struct Area {
 constexpr int inner_right(int box_x, int box_w) { return box_x + box_w - 7; }
 
 // The message area at (0, 371) is 639 wide; its lines start at x 12.
-constexpr Area kMessageArea{"message area", 12, 639, 0x602};
+constexpr Area kMessageArea{"message area", 12, 639, kFontSmall};
 // The shop's and the market's text box at (144, 114), 384 wide; lines from x 170.
 constexpr Area kTextBox{"text box", 170, inner_right(144, 384), 0};
 // Dialogue boxes at x 33, 482 wide: text beside a portrait from x 161, the loan
@@ -76,11 +76,7 @@ std::string without_markup(const std::string& s) {
 
 int pen_width(const Area& a, const std::string& text) {
   if (a.font == 0) return font_text_width_small(without_markup(text).c_str());
-  switch (a.font & 0xFF) {
-    case 1: return font_text_width_big(text.c_str());
-    case 2: return font_text_width_small(text.c_str());
-    default: return font_text_width_medium(text.c_str());
-  }
+  return font_text_width(a.font, text.c_str());
 }
 
 class TextFit : public ::testing::Test {
@@ -193,17 +189,17 @@ TEST_F(TextFit, DialoguesStayInsideTheirBoxes) {
 }
 
 // The licence card's words in the big fonts: the difficulties (the chosen one
-// in 0x301, the others in 0x201) and the title in the difficulty box at
+// in kFontBigBright, the others in kFontBig) and the title in the difficulty box at
 // (93, 142), 440 wide; "yes" and "no" in the card's weapons well, which runs
 // from x 195 to x 439, "yes" ending before "no" begins at x 393.
 TEST_F(TextFit, LicenceCardWordsStayInsideTheirBoxes) {
-  for (int font : {0x201, 0x301}) {
+  for (int font : {kFontBig, kFontBigBright}) {
     const Area names{"difficulty box", 139, inner_right(93, 440), font};
     for (int d = 0; d < 3; ++d) expect_fits(names, difficulty_name(d));
     expect_fits(Area{"weapons well", 223, 393, font}, "yes");
     expect_fits(Area{"weapons well", 393, 440, font}, "no");
   }
-  expect_fits(Area{"difficulty box", 173, inner_right(93, 440), 0x301}, "Select difficulty:");
+  expect_fits(Area{"difficulty box", 173, inner_right(93, 440), kFontBigBright}, "Select difficulty:");
 }
 
 // The race boards' lines, drawn by the race into the message box of the data

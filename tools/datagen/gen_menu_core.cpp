@@ -182,14 +182,14 @@ Bytes menu_palette() {
   ramp(pal, 192, 32, {0, 0, 0}, {31, 20, 10});
   ramp(pal, 224, 16, {0, 12, 0}, {30, 63, 30});
   ramp(pal, 240, 8, {30, 18, 12}, {62, 48, 38});
-  put(pal, 248, {30, 26, 20});  // 0x101: dull brown, for entries that cannot be chosen
-  put(pal, 249, {63, 36, 8});   // 0x201: orange
-  put(pal, 250, {63, 63, 24});  // 0x402: yellow
-  put(pal, 251, {58, 58, 60});  // 0x602: light grey
-  put(pal, 252, {24, 60, 63});  // 0x702: cyan
-  put(pal, 253, {36, 63, 36});  // 0x503: green
+  put(pal, 248, {30, 26, 20});  // kFontBigDim: dull brown, for entries that cannot be chosen
+  put(pal, 249, {63, 36, 8});   // kFontBig: orange
+  put(pal, 250, {63, 63, 24});  // kFontSmallHighlight: yellow
+  put(pal, 251, {58, 58, 60});  // kFontSmall: light grey
+  put(pal, 252, {24, 60, 63});  // kFontSmallAccent: cyan
+  put(pal, 253, {36, 63, 36});  // kFontMedium: green
   put(pal, 254, {63, 63, 40});  // price digits
-  put(pal, 255, {63, 63, 63});  // 0x301: white
+  put(pal, 255, {63, 63, 63});  // kFontBigBright: white
   return pal;
 }
 
