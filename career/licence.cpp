@@ -56,7 +56,7 @@ void set_car_ramps(int colour) {
 }
 
 void draw_face(int face) {
-  if (face >= 0 && face < kFaces) gfx_sprite(FacePictures[face], 64, 90, 191, 64, 64, false);
+  if (face >= 0 && face < kFaces) gfx_sprite(FacePictures[face], kFaceSide, 90, 191, kFaceSide, kFaceSide, false);
 }
 
 // The Vagabond a new driver can afford: dealer box, name plate, one turn of the car and its price.

@@ -205,6 +205,12 @@ int32_t race_money_unit_value(int race_class, int32_t player_place) {
   return kEasyUnit;
 }
 
+std::string race_trip_prize_text(const RacePlan& plan) {
+  if (plan.netgame) return "$" + std::to_string(static_cast<uint32_t>(GameFlags.net_start_money) * 3 / 10);
+  if (plan.final_race) return "GLORY";
+  return kSignupPrizeTexts[plan.race_class];
+}
+
 int race_laps(int race_class) { return kLaps[std::clamp(race_class, 0, kRaceClasses)]; }
 
 int32_t race_net_prize(int32_t start_money, int place) {

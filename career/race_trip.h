@@ -6,6 +6,7 @@
 // through a seam that tests can fill with results.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "race/race_types.h"
 
@@ -54,6 +55,21 @@ void race_trip_run_race(int local_slot, int cars);
 // screens show the game's standing and end the game when it is over. They sit
 // above the career and register it at start-up.
 void race_trip_set_after_net_race(void (*after)());
+
+// The pre-race screen, in kFontMedium: on row kPreraceInfoY the laps label
+// and the laps from kPreraceLapsX, the prize label and the prize ending at
+// kPreracePrizeRight; in driver box k the standings place ending at
+// kPreracePlaceRight[k], the name at kPreraceNameAt[k] and the portrait at
+// kPreraceFaceAt[k] (x, y each).
+inline constexpr const char* kPreraceLapsLabel = "NUMBER OF LAPS: ";
+inline constexpr const char* kPreracePrizeLabel = "PRIZE MONEY: ";
+inline constexpr int kPreraceLapsX = 269, kPreracePrizeRight = 619, kPreraceInfoY = 358;
+inline constexpr int kPreracePlaceRight[4][2] = {{51, 177}, {163, 216}, {51, 274}, {163, 313}};
+inline constexpr int kPreraceNameAt[4][2] = {{24, 201}, {136, 240}, {24, 298}, {136, 337}};
+inline constexpr int kPreraceFaceAt[4][2] = {{53, 129}, {165, 168}, {53, 226}, {165, 265}};
+// The prize the pre-race screen names: the class's, the final race's "GLORY",
+// or a network race's first prize.
+std::string race_trip_prize_text(const RacePlan& plan);
 
 void race_trip_run(int cars);
 // Distinct random places 1..4 in the four race entries: a turn scored without

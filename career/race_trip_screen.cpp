@@ -45,12 +45,8 @@ constexpr uint8_t kWaitingForRace = 19;
 constexpr int kBarrierTag = 1;
 constexpr int kDriverRecordBytes = sizeof(DriverRecord);
 static_assert(kDriverRecordBytes == 108);
-constexpr int kFaceSide = 64;
 constexpr int kHatchW = 100, kHatchH = 91;
 constexpr uint8_t kHatchColour = 196;
-constexpr int kPlaceRight[4][2] = {{51, 177}, {163, 216}, {51, 274}, {163, 313}};
-constexpr int kNameAt[4][2] = {{24, 201}, {136, 240}, {24, 298}, {136, 337}};
-constexpr int kFaceAt[4][2] = {{53, 129}, {165, 168}, {53, 226}, {165, 265}};
 
 // Every other pixel of an empty driver box, shifted by one on odd rows.
 void hatch_box(int x, int y) {
@@ -73,16 +69,10 @@ void draw_track_picture(const RacePlan& plan) {
   gfx_sprite(PictureWorkBuffer, art::kTrackShapeW, 264, 100, art::kTrackShapeW, art::kTrackShapeH, true);
 }
 
-std::string prize_text(const RacePlan& plan) {
-  if (plan.netgame) return "$" + std::to_string(static_cast<uint32_t>(GameFlags.net_start_money) * 3 / 10);
-  if (plan.final_race) return "GLORY";
-  return kSignupPrizeTexts[plan.race_class];
-}
-
 void draw_driver_box(int k, const char* place, const char* name, const uint8_t* face) {
-  if (place) career_text_right(kFontMedium, place, kPlaceRight[k][0], kPlaceRight[k][1]);
-  font_draw(kFontMedium, clib_upper_copy(name).c_str(), kNameAt[k][0], kNameAt[k][1]);
-  if (face) gfx_sprite(face, kFaceSide, kFaceAt[k][0], kFaceAt[k][1], kFaceSide, kFaceSide, false);
+  if (place) career_text_right(kFontMedium, place, kPreracePlaceRight[k][0], kPreracePlaceRight[k][1]);
+  font_draw(kFontMedium, clib_upper_copy(name).c_str(), kPreraceNameAt[k][0], kPreraceNameAt[k][1]);
+  if (face) gfx_sprite(face, kFaceSide, kPreraceFaceAt[k][0], kPreraceFaceAt[k][1], kFaceSide, kFaceSide, false);
 }
 
 void prerace_screen(const RacePlan& plan) {
@@ -100,8 +90,9 @@ void prerace_screen(const RacePlan& plan) {
     mp_send_message(&me, 1, kWaitingForRace);
   }
   draw_track_picture(plan);
-  font_draw(kFontMedium, ("NUMBER OF LAPS: " + std::to_string(plan.laps)).c_str(), 269, 358);
-  career_text_right(kFontMedium, ("PRIZE MONEY: " + prize_text(plan)).c_str(), 619, 358);
+  font_draw(kFontMedium, (kPreraceLapsLabel + std::to_string(plan.laps)).c_str(), kPreraceLapsX, kPreraceInfoY);
+  career_text_right(kFontMedium, (kPreracePrizeLabel + race_trip_prize_text(plan)).c_str(), kPreracePrizeRight,
+                    kPreraceInfoY);
   for (int k = 0; k < plan.cars; ++k) {
     if (plan.final_race && k == 0) {
       draw_driver_box(0, nullptr, "ADVERSARY", menu_res(art::kAdversaryFace));

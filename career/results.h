@@ -23,6 +23,12 @@ void results_finishing_order(int race_class, int order[kGridCars]);
 // scored[p] tells whether place p + 1 scored.
 void results_score(int race_class, const int order[kGridCars], bool scored[3]);
 
+// A finisher's row: his standings place ends at kResultsPlaceRight, left of
+// his portrait at kResultsFaceX. Beside a scorer's row of the standings table
+// stand the points badge at kResultsBadgeX and the points at kResultsPointsX.
+inline constexpr int kResultsPlaceRight = 420, kResultsFaceX = 422;
+inline constexpr int kResultsBadgeX = 217, kResultsPointsX = 230;
+
 void results_show_easy(int silent);
 void results_show_medium(int silent);
 void results_show_hard(int silent);

@@ -6,6 +6,7 @@
 
 #include "career/career_screen.h"
 #include "career/results.h"
+#include "career/standings.h"
 #include "core/font.h"
 #include "core/palette.h"
 #include "core/video.h"
@@ -24,7 +25,6 @@ constexpr const char* kTitles[kRaceClasses] = {"Easy Race Results", "Medium Race
 constexpr const char* kPrompt = "Press any key to continue...";
 constexpr int kPromptX = 366, kPromptY = 452;
 constexpr int kPanelX = 354, kPanelY = 84;
-constexpr int kFaceSide = 64;
 
 int g_blink_calls = 0;
 
@@ -51,12 +51,12 @@ void results_draw_rows(int count, const int* order) {
   for (int k = 0; k < count; ++k) {
     const int y = y0 + k * (s + 79);
     const DriverRecord& d = Roster[std::clamp(order[k], 0, kRosterSize - 1)];
-    career_text_right(kFontMedium, (std::to_string(d.place) + ".").c_str(), 420, y + 52);
+    career_text_right(kFontMedium, (std::to_string(d.place) + ".").c_str(), kResultsPlaceRight, y + 52);
     std::string name = d.name;
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return std::toupper(ch); });
     font_draw(kFontMedium, name.c_str(), 495, y + 57);
     const uint8_t* face = FacePictures[std::clamp(d.face, 0, 19)];
-    if (face) gfx_sprite(face, kFaceSide, 422, y + 3, kFaceSide, kFaceSide, false);
+    if (face) gfx_sprite(face, kFaceSide, kResultsFaceX, y + 3, kFaceSide, kFaceSide, false);
     const int model = std::clamp(d.car_model, 0, art::kResultCarModels - 1);
     career_picture(art::kResultCars, art::kResultCarW, art::kResultCarH, 490, y, true,
                    model * art::kResultCarRows + k % art::kResultCarRows);
@@ -81,8 +81,9 @@ void draw_screen(int race_class, const int order[kGridCars], const bool scored[3
   for (int p = 0; p < 3; ++p) {
     if (!scored[p]) continue;
     const int row = std::clamp(order[p], 0, kRosterSize - 1);
-    career_picture(art::kBadges[race_class], art::kBadgeW, art::kBadgeH, 217, 87 + 19 * row, true);
-    font_draw(kFontMedium, results_format_plus(results_points(race_class, p + 1)), 230, 89 + 19 * row);
+    const int y = kStandingsTopY + kStandingsRowPitch * row;
+    career_picture(art::kBadges[race_class], art::kBadgeW, art::kBadgeH, kResultsBadgeX, y, true);
+    font_draw(kFontMedium, results_format_plus(results_points(race_class, p + 1)), kResultsPointsX, y + 2);
   }
   prompt_draw(kFontSmallHighlight);
 }

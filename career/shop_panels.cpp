@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int kStatusX = 544, kStatusY = 125;
-constexpr int kFaceSide = 64;
 constexpr uint8_t kDamageBarColour = 63;
 constexpr int kPipY[kUpgradeKinds] = {233, 257, 281};
 constexpr int kPipX = 547, kPipStep = 23;
@@ -115,8 +113,8 @@ void career_draw_status_panel() {
   gfx_sprite(menu_res(shop_art::kStatusPanel), shop_art::kStatusW, kStatusX, kStatusY, shop_art::kStatusW,
              shop_art::kStatusH, false);
   if (me.face >= 0 && me.face < kFaces)
-    gfx_sprite(FacePictures[me.face], kFaceSide, kStatusX + (shop_art::kStatusW - kFaceSide) / 2, 141, kFaceSide,
-               kFaceSide, false);
+    gfx_sprite(FacePictures[me.face], kFaceSide, kStatusX + (shop_art::kStatusW - kFaceSide) / 2,
+               kStatusFaceY, kFaceSide, kFaceSide, false);
   char name[kDriverNameBytes + 1] = {};
   for (int i = 0; i < kDriverNameBytes && me.name[i]; ++i)
     name[i] = me.name[i] >= 'a' && me.name[i] <= 'z' ? static_cast<char>(me.name[i] - 'a' + 'A') : me.name[i];
@@ -124,7 +122,7 @@ void career_draw_status_panel() {
 
   career_clamp_money();
   std::string money = "$" + std::to_string(me.money);
-  font_draw(kFontSmallHighlight, money.c_str(), kStatusX + font_centre96_small(money.c_str()), 205);
+  font_draw(kFontSmallHighlight, money.c_str(), kStatusX + font_centre96_small(money.c_str()), kStatusMoneyY);
 
   font_draw(kFontMedium, shop_speed_text(shop_top_speed(me.car_model, me.engine_level)).c_str(), 608, 319);
   font_draw(kFontMedium, shop_place_text(me.place).c_str(), 608, 334);

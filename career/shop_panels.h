@@ -12,6 +12,9 @@ inline constexpr int kTextBoxX = 144, kTextBoxY = 114, kTextBoxW = 384, kTextBox
 inline constexpr int kTextX = 170, kTextY = 124, kTextPitch = 16;
 inline constexpr int kDealerX = 16, kDealerY = 125, kCarY = 141;
 inline constexpr int kIconY = 269, kItemBoxY = 253, kPriceY = 335;
+// The status panel at x 544..639: the face (64 x 64) under the name, the money below it.
+inline constexpr int kStatusX = 544, kStatusY = 125;
+inline constexpr int kStatusFaceY = 141, kStatusMoneyY = 205;
 // The icon column of box 1..5 (engine .. Continue).
 constexpr int hub_icon_x(int box) { return 16 + 104 * (box - 1); }
 

@@ -23,14 +23,13 @@ namespace {
 
 namespace art = career_art;
 
-constexpr int kLabelX = 360, kValueX = 526;
 constexpr const char* kClassSuffix[kRaceClasses] = {" easy race:", " medium race:", " hard race:"};
 
 std::string upper(const char* s) { return clib_upper_copy(s); }
 
-void line(int y, const char* label, const std::string& value) {
-  font_draw(kFontSmallHighlight, label, kLabelX, y);
-  if (!value.empty()) font_draw(kFontSmallHighlight, (": " + value).c_str(), kValueX, y);
+void line(const StatsLine& l, const std::string& value) {
+  font_draw(kFontSmallHighlight, l.label, kStatsLabelX, l.y);
+  if (!value.empty()) font_draw(kFontSmallHighlight, (": " + value).c_str(), kStatsValueX, l.y);
 }
 
 std::string money(int32_t v) { return "$" + std::to_string(v); }
@@ -47,43 +46,50 @@ int driven_track() {
 std::string race_title(int track) {
   if (MpConnected)
     return std::string(track_name(track)) + " " + std::to_string(GameFlags.net_player_count) + "-player race:";
-  if (track < 0) return "The Arena:";
-  return std::string(track_name(track)) + kClassSuffix[SignupGrid.player_class];
+  return stats_race_title(track, SignupGrid.player_class);
 }
 
 void race_section() {
   const CareerEventFlagsRec& f = CareerEventFlags;
   const RaceTimes& t = RaceTimesIo;
   const int track = driven_track();
-  font_draw(kFontSmallHighlight, race_title(track).c_str(), kLabelX, 247);
-  line(270, "Placing", std::to_string(f.player_finish_place) + ".");
-  line(293, "Race income", money(f.race_prize_income));
-  line(316, "Bonus income", money(f.race_bonus_income));
-  line(339, "Total race income", money(f.race_prize_income + f.race_bonus_income));
-  line(362, "Number of laps", std::to_string(RaceSetupIn.laps));
-  line(385, "Race time", standings_time_text(t.race_min, t.race_sec, t.race_hund));
-  line(408, "Best lap", standings_time_text(t.best_min, t.best_sec, t.best_hund));
+  font_draw(kFontSmallHighlight, race_title(track).c_str(), kStatsLabelX, kStatsRaceTitleY);
+  const std::string values[kStatsRaceLineCount - 1] = {
+      std::to_string(f.player_finish_place) + ".",
+      money(f.race_prize_income),
+      money(f.race_bonus_income),
+      money(f.race_prize_income + f.race_bonus_income),
+      std::to_string(RaceSetupIn.laps),
+      standings_time_text(t.race_min, t.race_sec, t.race_hund),
+      standings_time_text(t.best_min, t.best_sec, t.best_hund)};
+  for (int k = 0; k < kStatsRaceLineCount - 1; ++k) line(kStatsRaceLines[k], values[k]);
   // The final race's track keeps no record.
   if (track < 0) return;
   const int model = std::clamp(career_player().car_model, 0, kCarModels - 1);
   TrackRecordRec& rec = TrackRecordTable[model][track];
   stats_update_record(rec, t.best_min, t.best_sec, t.best_hund, career_player().name);
-  line(431, "Best lap ever", standings_time_text(rec.minutes, rec.seconds, rec.hundredths));
+  line(kStatsRaceLines[kStatsRaceLineCount - 1], standings_time_text(rec.minutes, rec.seconds, rec.hundredths));
 }
 
 }  // namespace
 
+std::string stats_race_title(int track, int race_class) {
+  if (track < 0) return "The Arena:";
+  const bool known = race_class >= 0 && race_class < kRaceClasses;
+  return std::string(track_name(track)) + (known ? kClassSuffix[race_class] : "");
+}
+
 void standings_draw_table(int n) {
   n = std::clamp(n, 0, kRosterSize);
   for (int i = 0; i < n; ++i) {
-    const int y = 87 + 19 * i;
+    const int y = kStandingsTopY + kStandingsRowPitch * i;
     const bool mine = i == GameFlags.player_index;
     for (int k = 0; k < 3; ++k)
       career_picture(mine ? art::kRowPlayer[k] : art::kRowPlain[k], art::kRowW[k], art::kRowH, art::kRowX[k], y, false);
     const DriverRecord& d = Roster[i];
-    career_text_right(kFontMedium, (std::to_string(d.place) + ".").c_str(), 62, y + 3);
-    font_draw(kFontMedium, upper(d.name).c_str(), 66, y + 2);
-    career_text_right(kFontMedium, std::to_string(d.points).c_str(), 200, y + 2);
+    career_text_right(kFontMedium, (std::to_string(d.place) + ".").c_str(), kStandingsPlaceRight, y + 3);
+    font_draw(kFontMedium, upper(d.name).c_str(), kStandingsNameX, y + 2);
+    career_text_right(kFontMedium, std::to_string(d.points).c_str(), kStandingsPointsRight, y + 2);
   }
 }
 
@@ -91,7 +97,7 @@ void stats_show() {
   CareerEventFlagsRec& f = CareerEventFlags;
   gfx_restore(0, 0, kMenuW, kMenuH);
   career_picture(art::kResultsFrame, art::kResultsFrameW, art::kResultsFrameH, 300, 84, true);
-  career_picture(art::kResultsPanel, art::kResultsPanelW, art::kResultsPanelH, 354, 84, true);
+  career_picture(art::kResultsPanel, art::kResultsPanelW, art::kResultsPanelH, kStatsPanelX, 84, true);
   const DriverRecord& me = career_player();
   if (MpConnected) {
     career_picture(art::kResultsPanel, art::kResultsPanelW, art::kResultsPanelH, 10, 84, true);
@@ -99,13 +105,11 @@ void stats_show() {
     font_draw(kFontSmallHighlight, "Multiplayer Ranking", 56, 86);
   }
   font_draw(kFontSmallHighlight, "Your Statistics:", 416, 86);
-  line(115, "Position", std::to_string(me.place) + ".");
-  line(138, "Races won", std::to_string(me.races_won));
   std::string total = std::to_string(me.races_driven);
   if (MpConnected) total += " / " + std::to_string(f.netgame_races);
-  line(161, "Total races", total);
-  line(184, "Total income", money(me.total_income));
-  line(207, "Total money", money(me.money));
+  const std::string values[kStatsCareerLineCount] = {std::to_string(me.place) + ".", std::to_string(me.races_won),
+                                                      total, money(me.total_income), money(me.money)};
+  for (int k = 0; k < kStatsCareerLineCount; ++k) line(kStatsCareerLines[k], values[k]);
   if (f.player_finish_place > 0) race_section();
   f.player_finish_place = 0;
 }

@@ -29,7 +29,7 @@ extern uint8_t* BgCopperPalette;       // "bgcop.pal", 512 colours
 extern uint8_t* CarColourPalette;      // "copper.pal", the colours a player can choose
 extern uint8_t* CpuCarColourPalette;   // "carcol.pal"
 extern uint8_t* WipeMask;              // "15x150.bpk", 10 frames of 15x15
-extern uint8_t* FacePictures[20];      // 64x64 each
+extern uint8_t* FacePictures[20];      // kFaceSide x kFaceSide each
 extern uint8_t* ChatSeparator;         // "chatlin1.bpk", 640x10
 extern uint8_t* TrackSnapshotStrip;    // "trsnap2m.bpk"
 extern uint8_t* TrackSnapshots[19];    // 128x112 each, inside the strip
@@ -37,6 +37,7 @@ extern uint8_t* ShopAnimations[21];
 extern uint8_t* FrameUnpackBufferBlock;  // 96x64, set C
 extern uint8_t* PictureWorkBuffer;       // set D
 
+inline constexpr int kFaceSide = 64;
 inline constexpr uint32_t kMenuBufferBytes = 640 * 480;
 inline constexpr uint32_t kFrameUnpackBytes = 96 * 64;
 inline constexpr uint32_t kPictureWorkBytes = 98640;

@@ -48,7 +48,7 @@ void draw_yes_no(int x, int y, int answer) {
 
 void show_face(int face) {
   if (face < 0 || face >= 20) return;
-  gfx_sprite(FacePictures[face], 64, 90, 191, 64, 64, false);
+  gfx_sprite(FacePictures[face], kFaceSide, 90, 191, kFaceSide, kFaceSide, false);
   gfx_present_rect(90, 191, 64, 64);
 }
 

@@ -91,7 +91,7 @@ void draw_window(const LobbyRoster& roster) {
   const DriverRecord& me = career_player();
   ui_draw_frame_box(kBoxX, kBoxY, kBoxW, kBoxH, 1);
   int face = me.face >= 0 && me.face < 20 ? me.face : 0;
-  gfx_sprite(FacePictures[face], 64, kBoxX + 12, kBoxY + 12, 64, 64, false);
+  gfx_sprite(FacePictures[face], kFaceSide, kBoxX + 12, kBoxY + 12, kFaceSide, kFaceSide, false);
   const int tx = kBoxX + 92;
   font_draw(kFontSmallHighlight, "Initializing a new netgame", tx, kBoxY + 12);
   font_draw(kFontSmall, (std::string(me.name) + "'s game").c_str(), tx, kBoxY + 32);

@@ -22,6 +22,7 @@
 #include "core/palette.h"
 #include "core/timer.h"
 #include "core/video.h"
+#include "format/fonts.h"
 #include "format/shop_art.h"
 #include "menu/menu.h"
 #include "menu/menu_res.h"
@@ -195,6 +196,15 @@ TEST_F(ShopHub, TheStatusPanel) {
   EXPECT_TRUE(pip_at(570, 233, shop_art::kPipEmpty));
   EXPECT_FALSE(pip_at(593, 233, shop_art::kPipEmpty));
   EXPECT_TRUE(pip_at(547, 281, shop_art::kPipEmpty));  // no armour bought
+  // The money, in the ink of its font, keeps a row clear of the face above it.
+  uint8_t money_ink = 0;
+  for (int i = 0; i < font_format::kSheetCount; ++i)
+    if (font_format::kSheets[i].id == font_format::kFontSmallHighlight) money_ink = font_format::kInk[i];
+  int money_top = -1;
+  for (int y = kStatusFaceY; y < kStatusMoneyY + 16 && money_top < 0; ++y)
+    for (int x = kStatusX; x < 640; ++x)
+      if (px(x, y) == money_ink) money_top = y;
+  EXPECT_GT(money_top, kStatusFaceY + kFaceSide) << "the money's ink starts on row " << money_top;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 // ink lands. Both must stay left of the box's right edge; a line that runs past
 // the screen's right edge shows as ink wrapped onto the next rows at the left.
 // The race boards are drawn by the race into the data set's message box.
+// The screens that set their words in columns (labels and values, places,
+// names and points) have each row measured cell against cell.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,17 +21,22 @@
 #include "career/loan.h"
 #include "career/market_texts.h"
 #include "career/postrace.h"
+#include "career/race_trip.h"
+#include "career/results.h"
 #include "career/shop_texts.h"
+#include "career/standings.h"
 #include "core/bpa.h"
 #include "core/font.h"
 #include "core/heap.h"
 #include "core/video.h"
+#include "format/career_art.h"
 #include "format/fonts.h"
 #include "format/race_art.h"
 #include "race/race_boards.h"
 #include "race/race_world.h"
 #include "records/catalogue.h"
 #include "records/roster.h"
+#include "records/track_tables.h"
 #include "test_support.h"
 
 namespace {
@@ -74,6 +81,12 @@ std::string without_markup(const std::string& s) {
   return out;
 }
 
+int cell_height(int font) {
+  for (const font_format::Sheet& s : font_format::kSheets)
+    if (s.id == font) return s.cell_height;
+  return 0;
+}
+
 int pen_width(const Area& a, const std::string& text) {
   if (a.font == 0) return font_text_width_small(without_markup(text).c_str());
   return font_text_width(a.font, text.c_str());
@@ -94,28 +107,74 @@ class TextFit : public ::testing::Test {
   void SetUp() override { DrawTarget = target.data(); }
   void TearDown() override { DrawTarget = nullptr; }
 
+  // The columns a line's ink covers when it is drawn from x (left > right: none).
+  struct Ink {
+    int left = kW, right = -1;
+  };
+  Ink ink_of(int font, const std::string& text, int x) {
+    const auto first = target.begin() + kProbeY * kW;
+    std::fill(first, first + kProbeRows * kW, 0);
+    if (font == 0)
+      text_draw_markup_xy(text.c_str(), x, kProbeY);
+    else
+      font_draw(font, text.c_str(), x, kProbeY);
+    Ink ink;
+    for (int y = kProbeY; y < kProbeY + kProbeRows; ++y)
+      for (int c = 0; c < kW; ++c)
+        if (target[static_cast<size_t>(y) * kW + c]) {
+          ink.left = std::min(ink.left, c);
+          ink.right = std::max(ink.right, c);
+        }
+    return ink;
+  }
+
   // Draws the line where its area puts it and checks the pen and the ink.
   void expect_fits(const Area& a, const std::string& text) {
     if (text.empty()) return;
-    const auto first = target.begin() + kProbeY * kW;
-    std::fill(first, first + kProbeRows * kW, 0);
-    if (a.font == 0)
-      text_draw_markup_xy(text.c_str(), a.x, kProbeY);
-    else
-      font_draw(a.font, text.c_str(), a.x, kProbeY);
-    int ink_right = -1;
-    bool stray = false;  // ink left of the area: glyphs wrapped onto the next rows
-    for (int y = kProbeY; y < kProbeY + kProbeRows; ++y)
-      for (int x = 0; x < kW; ++x)
-        if (target[static_cast<size_t>(y) * kW + x]) {
-          ink_right = std::max(ink_right, x);
-          stray |= x < a.x;
-        }
+    const Ink ink = ink_of(a.font, text, a.x);
+    const bool stray = ink.left < a.x;  // ink left of the area: glyphs wrapped onto the next rows
     const int width = pen_width(a, text);
-    EXPECT_TRUE(a.x + width <= a.right && ink_right < a.right && !stray)
-        << a.name << ": \"" << text << "\" is " << width << " px wide (ink to x " << ink_right
+    EXPECT_TRUE(a.x + width <= a.right && ink.right < a.right && !stray)
+        << a.name << ": \"" << text << "\" is " << width << " px wide (ink to x " << ink.right
         << (stray ? ", wrapped to the left edge" : "") << "); from x " << a.x << " the area allows "
         << a.right - a.x << " px";
+  }
+
+  // One cell of a row set in columns: a text in a font from x, or (without a
+  // text) a picture whose left edge is x.
+  struct Cell {
+    std::string text;
+    int font;
+    int x;
+  };
+  static Cell right_aligned(const std::string& text, int font, int right) {
+    return {text, font, right - pen_width(Area{"", 0, 0, font}, text)};
+  }
+  static Cell picture_at(int x) { return {"", 0, x}; }
+  // Each text cell's pen ends by the next cell's x, and its ink stays clear of
+  // the next cell's ink (or picture) by a word space, a third of its font's
+  // height: closer, a label reads as running into the column after it. The
+  // last cell ends by `right`, the edge of what the row is drawn on.
+  void expect_columns(const char* row, const std::vector<Cell>& cells, int right) {
+    for (size_t i = 0; i < cells.size(); ++i) {
+      const Cell& c = cells[i];
+      if (c.text.empty()) continue;
+      const int pen_end = c.x + pen_width(Area{"", 0, 0, c.font}, c.text);
+      const Ink ink = ink_of(c.font, c.text, c.x);
+      if (i + 1 == cells.size()) {
+        EXPECT_TRUE(pen_end <= right && ink.right < right)
+            << row << ": \"" << c.text << "\" ends at x " << pen_end << " (ink to " << ink.right << "), past x "
+            << right;
+        continue;
+      }
+      const Cell& next = cells[i + 1];
+      const int next_ink = next.text.empty() ? next.x : ink_of(next.font, next.text, next.x).left;
+      const int height = cell_height(c.font);
+      const int gutter = next_ink - ink.right - 1;
+      EXPECT_TRUE(pen_end <= next.x && gutter * 3 >= height)
+          << row << ": \"" << c.text << "\" ends at x " << pen_end << ", its ink " << gutter
+          << " px before the next column's (\"" << next.text << "\" from x " << next.x << ")";
+    }
   }
   template <typename Lines>
   void expect_all_fit(const Area& a, const Lines& lines) {
@@ -200,6 +259,61 @@ TEST_F(TextFit, LicenceCardWordsStayInsideTheirBoxes) {
     expect_fits(Area{"weapons well", 393, 440, font}, "no");
   }
   expect_fits(Area{"difficulty box", 173, inner_right(93, 440), kFontBigBright}, "Select difficulty:");
+}
+
+// The screens' columns where their code draws them, with the widest contents
+// each can hold: the statistics' labels and values and the race titles above
+// them, the standings table with the points badge beside it, a finisher's
+// place beside his portrait, the pre-race screen's laps and prize and its
+// driver boxes.
+TEST_F(TextFit, ColumnsKeepClearOfEachOther) {
+  const int panel_right = kStatsPanelX + career_art::kResultsPanelW;
+  const std::string widest_value = ": $9999999";  // money stops short of ten million
+  auto stats_line = [&](const StatsLine& l) {
+    expect_columns("statistics",
+                   {{l.label, kFontSmallHighlight, kStatsLabelX}, {widest_value, kFontSmallHighlight, kStatsValueX}},
+                   panel_right);
+  };
+  for (const StatsLine& l : kStatsCareerLines) stats_line(l);
+  for (const StatsLine& l : kStatsRaceLines) stats_line(l);
+  const Area title{"statistics panel", kStatsLabelX, panel_right, kFontSmallHighlight};
+  for (int track = 0; track < kTrackIds; ++track)
+    for (int race_class = 0; race_class < kRaceClasses; ++race_class)
+      expect_fits(title, stats_race_title(track, race_class));
+  expect_fits(title, stats_race_title(-1, kFinalRaceClass));
+
+  const std::string widest_name(kLicenceNameMax, 'W'), place = std::to_string(kRosterSize) + ".";
+  expect_columns("standings",
+                 {right_aligned(place, kFontMedium, kStandingsPlaceRight), {widest_name, kFontMedium, kStandingsNameX},
+                  right_aligned("999", kFontMedium, kStandingsPointsRight), picture_at(kResultsBadgeX)},
+                 kW);
+  expect_fits(Area{"points badge", kResultsPointsX, kResultsBadgeX + career_art::kBadgeW, kFontMedium},
+              results_format_plus(10));
+  expect_columns("finisher", {right_aligned(place, kFontMedium, kResultsPlaceRight), picture_at(kResultsFaceX)}, kW);
+
+  // Each class, the final race and a network race of the largest start money
+  // the options take (five digits).
+  const GameFlagsRec flags = GameFlags;
+  GameFlags.net_start_money = 99999;
+  for (int race_class = 0; race_class <= kFinalRaceClass + 1; ++race_class) {
+    RacePlan plan;
+    plan.race_class = std::min(race_class, kFinalRaceClass);
+    plan.final_race = race_class == kFinalRaceClass;
+    plan.netgame = race_class > kFinalRaceClass;
+    expect_columns("pre-race",
+                   {{kPreraceLapsLabel + std::to_string(race_laps(plan.race_class)), kFontMedium, kPreraceLapsX},
+                    right_aligned(kPreracePrizeLabel + race_trip_prize_text(plan), kFontMedium, kPreracePrizeRight)},
+                   kW);
+  }
+  GameFlags = flags;
+  for (int k = 0; k < 4; ++k) {
+    expect_columns("driver box",
+                   {right_aligned(place, kFontMedium, kPreracePlaceRight[k][0]), picture_at(kPreraceFaceAt[k][0])}, kW);
+    const Area box{"driver box", kPreraceNameAt[k][0], career_art::kDriverBoxX[k] + career_art::kDriverBoxW,
+                   kFontMedium};
+    expect_fits(box, widest_name);
+    expect_fits(box, "ADVERSARY");
+  }
 }
 
 // The race boards' lines, drawn by the race into the message box of the data

@@ -224,6 +224,7 @@ struct FontStyle {
   int shadow;      // shadow offset in pixels (0 none)
   int background;  // -1 see-through, else the colour of every other pixel
   int gap;         // pixels kept clear before the next glyph; -1: the grid's own width, centred (fixed pitch)
+  int narrow_gap;  // the gap of a glyph that `gap` would leave under three pixels wide (0: no such glyphs)
 };
 
 // Draws glyph `g` into a cell of w x h. The grid's marks become pen-sized
@@ -247,6 +248,12 @@ void draw_glyph(Bytes& sheet, size_t at, int w, int h, int g, int advance, const
     x0 += std::max(0, (advance - width - st.shadow) / 2);
   } else {
     width = std::max(1, advance - st.left - st.shadow - st.gap);
+    if (st.narrow_gap > 0 && width < 3) {
+      width = std::max(1, advance - st.left - st.shadow - st.narrow_gap);
+      // A dot or a bar stands in the middle of its advance, apart from its
+      // neighbours on both sides: a colon after a word starts a column.
+      if (width <= st.pen) x0 += (advance - st.left - st.shadow - width) / 2;
+    }
   }
   const int p = std::min(st.pen, width);  // a slot narrower than the pen takes a finer one
   auto col_x = [&](int c) {
@@ -291,11 +298,15 @@ void draw_glyph(Bytes& sheet, size_t at, int w, int h, int g, int advance, const
 }
 
 // Proportional fonts keep a gap of their own before the next glyph; the
-// fixed-pitch medium font centres the grid's own width in its 9 pixels.
-const FontStyle kBigStyle{3, 24, 8, 1, 3, 2, -1, 2};
-const FontStyle kSmallStyle{2, 16, 8, 0, 0, 0, -1, 2};
-const FontStyle kMediumStyle{1, 8, 8, 1, 2, 1, -1, -1};
-const FontStyle kPriceStyle{2, 12, 7, 1, 0, 1, 0, 1};
+// fixed-pitch medium font centres the grid's own width in its 9 pixels. The
+// small font's letters start a row below the cell's top, so a line drawn right
+// under a picture keeps a row clear of it (its descenders keep one row), and
+// keep three pixels before the next glyph, so the screens' labels end clear of
+// the value columns that follow them.
+const FontStyle kBigStyle{3, 24, 8, 1, 3, 2, -1, 2, 0};
+const FontStyle kSmallStyle{2, 16, 8, 0, 1, 0, -1, 3, 2};
+const FontStyle kMediumStyle{1, 8, 8, 1, 2, 1, -1, -1, 0};
+const FontStyle kPriceStyle{2, 12, 7, 1, 0, 1, 0, 1, 0};
 
 Bytes font_sheet(const font_format::Sheet& s, uint8_t ink) {
   const int w = s.cell_width, h = s.cell_height;
