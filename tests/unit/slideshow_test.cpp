@@ -4,18 +4,26 @@
 
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/bpa.h"
 #include "core/clock.h"
+#include "core/draw.h"
 #include "core/heap.h"
 #include "core/keyboard.h"
 #include "core/timer.h"
 #include "core/video.h"
 #include "format/bpa.h"
 #include "format/bpk.h"
+#include "format/menu_frames.h"
+#include "format/slide_art.h"
 #include "frontend/slideshow.h"
 #include "menu/menu.h"
+#include "menu/menu_res.h"
+#include "records/catalogue.h"
 #include "test_support.h"
 
 namespace {
@@ -36,6 +44,49 @@ TEST(Slideshow, SequenceOfElevenPictures) {
     EXPECT_EQ(std::string(kSlideSequence[i].picture), std::string(order[i]) + ".bpk");
     EXPECT_EQ(kSlideSequence[i].units, i >= 7 && i <= 9 ? 2 : 10) << i;
   }
+}
+
+// The preview's car slide of the generated data set shows every model as the
+// dealer shows it: each model's turntable picture, doubled, in colours of the
+// slide's own (one slide colour for each colour of the dealer's picture, which
+// only that model's picture satisfies), and no two models alike.
+TEST(Slideshow, TheCarSlideShowsEachModelAsTheDealerDoes) {
+  ScopedCwd cwd(data_set_dir());
+  mem_init();
+  const uint8_t* slide = bpk_load_new(kMenuArchive, slide_art::kCarsPicture, 640 * 480);
+  ASSERT_NE(slide, nullptr);
+  std::vector<uint8_t> frame(640 * 480);
+  std::vector<std::vector<uint8_t>> shown;
+  constexpr int kScale = slide_art::kCarScale;
+  for (int model = 0; model < kCarModelCount; ++model) {
+    const int row = menu_frames::kCarRow + model;
+    const menu_frames::PackedAnimation& a = menu_frames::kAnimations[row];
+    const uint8_t* packed = bpa_load_new(kMenuArchive, a.entry, a.block_bytes);
+    DrawTarget = frame.data();
+    gfx_draw_packed_96x64(0, 0, slide_art::kCarFrame, packed, menu_frames::PackedFrameSizeTables[row].data(),
+                          a.block_bytes);
+    const int x0 = slide_art::kCarX[model % 3], y0 = slide_art::kCarY[model / 3];
+    std::map<uint8_t, uint8_t> colour_of;
+    std::set<uint8_t> dealer_colours, slide_colours;
+    int mismatches = 0;
+    std::vector<uint8_t> region;
+    for (int y = 0; y < menu_frames::kFrameH * kScale; ++y)
+      for (int x = 0; x < menu_frames::kFrameW * kScale; ++x) {
+        const uint8_t dealer = frame[(y / kScale) * 640 + x / kScale], seen = slide[(y0 + y) * 640 + x0 + x];
+        region.push_back(seen);
+        dealer_colours.insert(dealer);
+        slide_colours.insert(seen);
+        mismatches += colour_of.try_emplace(dealer, seen).first->second != seen;
+      }
+    EXPECT_EQ(mismatches, 0) << car_model_name(model) << ": the slide's pixels are not the dealer's picture";
+    // Only the car ramps share slide colours, two to one.
+    EXPECT_GE(slide_colours.size() * 2, dealer_colours.size()) << car_model_name(model);
+    for (size_t other = 0; other < shown.size(); ++other)
+      EXPECT_NE(region, shown[other]) << car_model_name(model) << " looks like " << car_model_name(other);
+    shown.push_back(region);
+  }
+  DrawTarget = nullptr;
+  mem_free_all();
 }
 
 // Screens over pictures of the test's own in "MENU.BPA", on the virtual clock.

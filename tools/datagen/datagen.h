@@ -27,6 +27,8 @@ void gen_animations(DataSet& ds);
 void gen_slides(DataSet& ds);
 // The palettes, font sheets and frame corners of "MENU.BPA"; gen_menu runs it first.
 void gen_menu_core(DataSet& ds);
+// "menu.pal", in the index roles that menu_art.h names (the car ramps hold a grey car).
+Bytes menu_palette();
 
 // Checked entry writers (packing.cpp). Names are upper-cased as the game's
 // lookup does. Each throws std::runtime_error when the entry would not load:

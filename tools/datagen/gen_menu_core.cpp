@@ -151,6 +151,8 @@ Rgb hue(double h, double v, double sat = 1.0) {
   return {static_cast<int>(std::lround(r)), static_cast<int>(std::lround(g)), static_cast<int>(std::lround(b))};
 }
 
+}  // namespace
+
 // Index roles: 0 black; 1 shadow; 4 and 7 the frame colours; 16-31 pulsed;
 // 64-95 the car ramps; 96-127 never faded; 128-175 greys, warm and cool
 // ramps; 176-182 highlight; 192-223 the copper ramp (196 box interior);
@@ -192,6 +194,8 @@ Bytes menu_palette() {
   put(pal, 255, {63, 63, 63});  // kFontBigBright: white
   return pal;
 }
+
+namespace {
 
 // The colours a player can give the car: 32 hues in 8 strengths.
 Bytes car_colour_palette() {

@@ -3,11 +3,16 @@
 // surround "FRAMES.BPK", and the track-records bar of the menu palette.
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "format/menu_frames.h"
+#include "format/slide_art.h"
+#include "records/catalogue.h"
 #include "tools/datagen/datagen.h"
 #include "tools/datagen/menu_art.h"
+#include "tools/datagen/menu_art_shop.h"
 #include "tools/datagen/raster.h"
 
 using raster::Canvas;
@@ -154,17 +159,56 @@ void slide_weapons(bpa_format::Writer& menu) {  // slide02
   add_slide(menu, "slide02", p, c);
 }
 
-void slide_cars(bpa_format::Writer& menu) {  // slide03
-  Palette p = slide_palette({{0, 0, 8}, {10, 14, 30}, {20, 20, 30}, {60, 60, 63}, {30, 0, 30}, {63, 30, 63}});
-  Canvas c = slide_base("SIX MACHINES");
-  const char* names[6] = {"VAGABOND", "DERVISH", "SENTINEL", "SHRIEKER", "WRAITH", "DELIVERATOR"};
+// The car slide shows each model as the dealer does, in colours of the slide's
+// own: the menu palette's 16-step grey, warm and cool ramps that the dealer's
+// pictures use take every other step of the slide's 32-step grey, second and
+// accent ramps, and the car ramps (16 shades, then 16 tints of the player's
+// colour) every other step of the model's paint (8 shades, then 8 tints).
+constexpr int kCarsSlideRamp[3][2] = {{menu_art::kGrey, kGrey}, {menu_art::kWarm, kSecond}, {menu_art::kCool, kAccent}};
+
+uint8_t car_slide_colour(uint8_t menu_index, int model) {
+  for (const auto& [from, to] : kCarsSlideRamp)
+    if (menu_index >= from && menu_index < from + 16) return static_cast<uint8_t>(to + 2 * (menu_index - from));
+  if (menu_index >= menu_art::kCar && menu_index < menu_art::kCar + 32)
+    return static_cast<uint8_t>(kPaint + 16 * model + (menu_index - menu_art::kCar) / 2);
+  throw std::runtime_error("slide03: the dealer's picture uses menu colour " + std::to_string(menu_index));
+}
+
+Palette car_slide_palette(const Rgb (&paints)[6]) {
+  Palette p = slide_palette({{0, 0, 8}, {10, 14, 30}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}});
+  const Bytes menu = menu_palette();
+  auto menu_rgb = [&](int i) { return Rgb{menu[i * 3], menu[i * 3 + 1], menu[i * 3 + 2]}; };
+  for (const auto& [from, to] : kCarsSlideRamp)
+    for (int s = 0; s < 16; ++s) {
+      const Rgb a = menu_rgb(from + s), b = menu_rgb(from + std::min(s + 1, 15));
+      p.set(to + 2 * s, a);
+      p.set(to + 2 * s + 1, {(a.r + b.r) / 2, (a.g + b.g) / 2, (a.b + b.b) / 2});
+    }
+  // The game's car ramps: shade n is c (16 + 9n) / 160, tint n is c + n (63 - c) / 16.
   for (int k = 0; k < 6; ++k) {
-    int col = k % 3, row = k / 3;
-    int x = 30 + col * 205, ground = 200 + row * 170;
-    c.rect(x - 6, ground - 90, 196, 120, at(kGrey, 4));
-    c.frame(x - 6, ground - 90, 196, 120, 2, at(kAccent, 16));
-    car_side(c, x + 10, ground, 160 - (5 - k) * 4, k);
-    c.text_centered(x + 92, ground + 10, names[k], 2, kInk);
+    const Rgb c = paints[k];
+    p.ramp(kPaint + 16 * k, 8, {c.r / 10, c.g / 10, c.b / 10}, {c.r * 142 / 160, c.g * 142 / 160, c.b * 142 / 160});
+    p.ramp(kPaint + 16 * k + 8, 8, c,
+           {c.r + 14 * (63 - c.r) / 16, c.g + 14 * (63 - c.g) / 16, c.b + 14 * (63 - c.b) / 16});
+  }
+  p.set(kInk, {63, 63, 63});
+  return p;
+}
+
+void slide_cars(bpa_format::Writer& menu) {  // slide03
+  const Rgb paints[6] = {{63, 14, 8}, {10, 30, 63}, {63, 56, 8}, {12, 50, 14}, {44, 12, 56}, {50, 50, 54}};
+  const Palette p = car_slide_palette(paints);
+  Canvas c = slide_base("SIX MACHINES");
+  constexpr int kScale = slide_art::kCarScale;
+  constexpr int kW = menu_frames::kFrameW * kScale, kH = menu_frames::kFrameH * kScale;
+  for (int k = 0; k < kCarModelCount; ++k) {
+    const int x = slide_art::kCarX[k % 3], y = slide_art::kCarY[k / 3];
+    const Canvas car = menu_art::shop::dealer_car(k, slide_art::kCarFrame);
+    for (int v = 0; v < car.height(); ++v)
+      for (int u = 0; u < car.width(); ++u)
+        c.rect(x + u * kScale, y + v * kScale, kScale, kScale, car_slide_colour(car.get(u, v), k));
+    c.frame(x - 3, y - 3, kW + 6, kH + 6, 3, at(kAccent, 20));
+    c.text_centered(x + kW / 2, y + kH + 9, car_model_name(k), 2, kInk);
   }
   tagline(c, "FROM A RUSTY VAN TO A ROLLING FORTRESS.");
   add_slide(menu, "slide03", p, c);

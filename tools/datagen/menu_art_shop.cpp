@@ -12,6 +12,7 @@
 
 #include "format/menu_frames.h"
 #include "format/shop_art.h"
+#include "records/catalogue.h"
 #include "tools/datagen/car_sprites.h"
 #include "tools/datagen/menu_art_shop.h"
 
@@ -163,9 +164,9 @@ Canvas arrows() {
 }
 
 Canvas name_plates() {
-  static const char* const kNames[6] = {"VAGABOND", "DERVISH", "SENTINEL", "SHRIEKER", "WRAITH", "DELIVERATOR"};
   std::vector<Canvas> frames;
-  for (const char* name : kNames) {
+  for (int model = 0; model < kCarModelCount; ++model) {
+    const char* name = car_model_name(model);
     Canvas p(shop_art::kPlateW, shop_art::kPlateH, grey(5));
     p.rect(1, 1, 94, 7, grey(6));
     bevel(p, 0, 0, 96, 16, grey(10), grey(1));
