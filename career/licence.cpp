@@ -46,7 +46,7 @@ constexpr int kNamesX = 139, kNamesY = 216, kNamesStep = 28;
 constexpr int kSpinnerX = 115, kSpinnerY = 221;
 
 void play_voice(int sample) {
-  snd_play_effect(kVoiceSlot, sample, 0, static_cast<uint32_t>(ConfigVolumes.effects), kVoicePitch, 0x8000);
+  snd_play_effect(kVoiceSlot, sample, 0, static_cast<uint32_t>(ConfigVolumes.effects), kVoicePitch, kPanCentre);
 }
 
 void set_car_ramps(int colour) {

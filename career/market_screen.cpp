@@ -40,19 +40,14 @@ constexpr int kTitleY = 92, kTitleH = 16;
 constexpr int kSharkX = 16, kSharkY = 125, kSharkSide = 96;
 constexpr int kPictureY = 253, kContinueAnimY = 269;
 constexpr int kMarketTop = 96, kMarketRows = 362 - 96 + 1;
-constexpr int kSpinnerX = 164, kSpinnerY = 321;
 // The frames around the boxes: the loan shark's above the row of goods and Continue.
 constexpr int kFrameW = 108, kFrameH = 114;
 constexpr int kSharkFrameX = 10, kSharkFrameY = 115, kRowFrameY = 243;
 
-constexpr int32_t kPanelHold = 310;
-constexpr int kFadeSteps = 50;
-constexpr int32_t kFadeVolumeStep = 1310, kFadeOutVolumeTop = 65500;
+constexpr int32_t kFadeOutVolumeTop = 65500;
 constexpr int kMarketMusic = 0x3100;  // order 49, row 0
 
 constexpr int kSampleClick = 26, kSampleBuy = 28, kSampleLeave = 24, kSampleLoan = 29;
-constexpr int kRefuseSlot = 2, kRefuseSample = 23;
-constexpr uint32_t kRefusePitch = 0x25500;
 
 // The column of box 1..5 (goods and Continue).
 constexpr int column_x(int box) { return 16 + 104 * (box - 1); }
@@ -66,10 +61,6 @@ FrameRect frame_of(int box) {
 }
 void draw_frame(int box) { menu_draw_frame(frame_of(box).x, frame_of(box).y, kFrameW, kFrameH); }
 void erase_frame(int box) { menu_erase_frame(frame_of(box).x, frame_of(box).y, kFrameW, kFrameH); }
-
-void play_refusal() {
-  snd_play_effect(kRefuseSlot, kRefuseSample, 0, static_cast<uint32_t>(ConfigVolumes.effects), kRefusePitch, 0x8000);
-}
 
 void text_box(const PanelText& text) {
   const char* lines[kPanelLines];
@@ -122,26 +113,11 @@ void move_cursor(MarketKey key) {
 // 51 steps from full brightness to black, one tick each.
 void fade_out(bool music, bool animate) {
   pal_setup_menu();
-  for (int k = kFadeSteps; k >= 0; --k) {
+  for (int k = kShopFadeSteps; k >= 0; --k) {
     timer_wait_tick();
-    if (music) snd_set_master_volume(kFadeOutVolumeTop - kFadeVolumeStep * (kFadeSteps - k));
+    if (music) snd_set_master_volume(kFadeOutVolumeTop - kShopFadeVolumeStep * (kShopFadeSteps - k));
     if (animate && (k & 1)) shop_continue_anim_step();
     menu_fade_palette(static_cast<uint32_t>(2 * k) << 16);
-  }
-}
-
-void fade_in(bool intro) {
-  pal_setup_menu();
-  for (int i = 0; i < kFadeSteps; ++i) {
-    timer_wait_tick();
-    snd_set_master_volume(kFadeVolumeStep * i);
-    if (i & 1) {
-      if (intro)
-        ui_spinner_draw(kSpinnerX, kSpinnerY);
-      else
-        shop_continue_anim_step();
-    }
-    menu_fade_palette(static_cast<uint32_t>(2 * i) << 16);
   }
 }
 
@@ -168,7 +144,7 @@ void enter_loan_shark() {
       vesa_copy_screen();
       break;
     case LoanAction::Denied:
-      play_refusal();
+      shop_play_refusal();
       HubState.panel_redraw_countdown = kPanelHold;
       loan_panel_denied();
       vesa_copy_screen();
@@ -180,13 +156,13 @@ void enter_loan_shark() {
       career_draw_status_panel();
       vesa_copy_screen();
       break;
-    case LoanAction::Short: play_refusal(); break;
+    case LoanAction::Short: shop_play_refusal(); break;
   }
 }
 
 void enter_good(int good) {
   if (market_stock(good) != 1 || shop_check_money(market_price(good))) {
-    play_refusal();
+    shop_play_refusal();
     return;
   }
   menu_sound_effect(kSampleBuy);
@@ -203,7 +179,7 @@ void enter_continue() {
   if (route == MarketRoute::Refused) {
     text_box(kMarketRepairFirst);
     vesa_copy_screen();
-    play_refusal();
+    shop_play_refusal();
     return;
   }
   menu_sound_effect(kSampleLeave);
@@ -290,7 +266,7 @@ void market_menu_run() {
   else
     draw_frame(kMarketContinue);
   vesa_copy_screen();
-  fade_in(intro);
+  shop_fade_in(true, intro ? FadeInShows::Spinner : FadeInShows::ContinueAnim);
   if (intro) {
     dlg_wait_continue();
     f.market_intro_pending = 0;
@@ -318,7 +294,7 @@ void market_menu_run() {
       case kScanEnter:
       case kScanKpEnter: market_enter_item(); break;
       case kScanF1:
-        if (MpConnected) menu_open_chat();
+        menu_open_chat();
         break;
       case kScanKpUp:
       case kScanUp: market_cursor_up(); break;

@@ -36,17 +36,10 @@ namespace {
 constexpr int kSampleBought = 4, kBoughtSlot = 5;
 constexpr uint32_t kBoughtPitch = 0x24000;
 constexpr int kSampleRepair = 31, kSampleLeaveShop = 24;
-constexpr int kRefuseSlot = 2, kRefuseSample = 23;
-constexpr uint32_t kRefusePitch = 0x25500;
-constexpr int32_t kPanelHold = 310;
 
 constexpr int kQuestionFont = kFontSmallAccent;
 constexpr int kYesX = 240, kNoX = 410, kAnswerY = 185;
 constexpr int kCellX = 217, kCellStep = 170, kCellY = 192;
-
-void refusal_sound() {
-  snd_play_effect(kRefuseSlot, kRefuseSample, 0, static_cast<uint32_t>(ConfigVolumes.effects), kRefusePitch, 0x8000);
-}
 
 bool net_left() { return MpConnected && MenuAbortFlag; }
 
@@ -103,7 +96,7 @@ bool ask_purchase(int model, int32_t refund, int32_t net) {
         menu_play_sample(kSampleSelect);
         return choice == 0;
       case kScanF1:
-        if (MpConnected) menu_open_chat();
+        menu_open_chat();
         break;
       default: break;
     }
@@ -131,7 +124,7 @@ void choose_colour(int model) {
   for (;;) {
     const int key = input_poll_key() & 0xFF;
     if (key == kScanEnter || key == kScanKpEnter || net_left()) break;
-    if (key == kScanF1 && MpConnected) menu_open_chat();
+    if (key == kScanF1) menu_open_chat();
     if (key == kScanKpLeft || key == kScanLeft) me.colour = shop_colour_step(me.colour, -1);
     if (key == kScanKpRight || key == kScanRight) me.colour = shop_colour_step(me.colour, 1);
     hub_set_player_car_ramps();
@@ -156,7 +149,8 @@ void dealer(int32_t refund) {
     vesa_copy_screen();
     return;
   }
-  snd_play_effect(kBoughtSlot, kSampleBought, 0, static_cast<uint32_t>(ConfigVolumes.effects), kBoughtPitch, 0x8000);
+  snd_play_effect(kBoughtSlot, kSampleBought, 0, static_cast<uint32_t>(ConfigVolumes.effects), kBoughtPitch,
+                  kPanCentre);
   shop_buy_car(model, net);
   career_draw_status_panel();
   shop_draw_engine_offer();
@@ -207,7 +201,7 @@ void leave_shop() {
                                                          "this out for you: R-E-P-A-I-R.", ""};
     shop_draw_text_box(kRefusal);
     vesa_copy_screen();
-    refusal_sound();
+    shop_play_refusal();
     return;
   }
   if (route == ContinueRoute::Market) {

@@ -33,9 +33,6 @@
 namespace {
 
 constexpr int kHubTop = 96, kHubRows = 362 - 96 + 1;
-constexpr int kFadeSteps = 50;
-constexpr int32_t kFadeVolumeStep = 1310;
-constexpr int kSpinnerX = 164, kSpinnerY = 321;
 constexpr int kWordSlot = 2, kWordSample = 23;
 constexpr uint32_t kWordVolume = 62720, kWordPitch = 0x1E500;
 
@@ -180,19 +177,9 @@ void entry_sequence(HubVisit& visit) {
 
   const bool music = f.music_fade_in_pending != 0;
   if (music) snd_music_seek(menu_music_position);
-  pal_setup_menu();
-  const bool animate_continue = first == HubDialogue::None && hub_player_solvent();
-  for (int i = 0; i < kFadeSteps; ++i) {
-    timer_wait_tick();
-    if (music) snd_set_master_volume(kFadeVolumeStep * i);
-    if (i & 1) {
-      if (first != HubDialogue::None)
-        ui_spinner_draw(kSpinnerX, kSpinnerY);
-      else if (animate_continue)
-        shop_continue_anim_step();
-    }
-    menu_fade_palette(static_cast<uint32_t>(2 * i) << 16);
-  }
+  shop_fade_in(music, first != HubDialogue::None ? FadeInShows::Spinner
+                     : hub_player_solvent()        ? FadeInShows::ContinueAnim
+                                                   : FadeInShows::Nothing);
 
   if (first != HubDialogue::None) finish_dialogue(dialogues, first, visit);
   for (HubDialogue d = dialogues.next(); d != HubDialogue::None; d = dialogues.next()) {
@@ -220,7 +207,7 @@ void typed_word(HubVisit& visit, int key) {
   const int word = hub_match_cheat_word(visit.history);
   if (!word) return;
   if (word == 2)
-    snd_play_effect(kWordSlot, kWordSample, 0, kWordVolume, kWordPitch, 0x8000);
+    snd_play_effect(kWordSlot, kWordSample, 0, kWordVolume, kWordPitch, kPanCentre);
   if (hub_apply_cheat_word(word)) {
     standings_quicksort(0, kRosterSize - 1);
     standings_assign_positions(kRosterSize);
@@ -235,7 +222,7 @@ void dispatch_key(HubVisit& visit, int key) {
     case kScanEnter:
     case kScanKpEnter: hub_activate(); break;
     case kScanF1:
-      if (MpConnected) menu_open_chat();
+      menu_open_chat();
       break;
     case kScanKpUp:
     case kScanUp: shop_cursor_up(); break;

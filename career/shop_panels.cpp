@@ -11,13 +11,16 @@
 #include "core/draw.h"
 #include "core/font.h"
 #include "core/palette.h"
+#include "core/timer.h"
 #include "core/video.h"
 #include "format/menu_frames.h"
 #include "format/shop_art.h"
+#include "menu/menu.h"
 #include "menu/menu_gfx.h"
 #include "menu/menu_pump.h"
 #include "menu/menu_res.h"
 #include "menu/msglog.h"
+#include "menu/transitions.h"
 #include "menu/widgets.h"
 #include "net/transport.h"
 #include "records/career_state.h"
@@ -32,7 +35,7 @@ constexpr int kPipY[kUpgradeKinds] = {233, 257, 281};
 constexpr int kPipX = 547, kPipStep = 23;
 constexpr int kRefuseSlot = 2, kRefuseSample = 23;
 constexpr uint32_t kRefusePitch = 0x25500;
-constexpr int32_t kPanelHold = 310;
+constexpr int kSpinnerX = 164, kSpinnerY = 321;
 
 constexpr int kAnimRow[kUpgradeKinds] = {menu_frames::kEngineRow, menu_frames::kTyreRow, menu_frames::kArmourRow};
 constexpr int kItemBox[kUpgradeKinds] = {shop_art::kBoxEngine, shop_art::kBoxTyres, shop_art::kBoxArmour};
@@ -257,6 +260,26 @@ void shop_tick_car_rotation() {
   }
 }
 
+void shop_fade_in(bool music, FadeInShows shows) {
+  pal_setup_menu();
+  for (int i = 0; i < kShopFadeSteps; ++i) {
+    timer_wait_tick();
+    if (music) snd_set_master_volume(kShopFadeVolumeStep * i);
+    if (i & 1) {
+      if (shows == FadeInShows::Spinner)
+        ui_spinner_draw(kSpinnerX, kSpinnerY);
+      else if (shows == FadeInShows::ContinueAnim)
+        shop_continue_anim_step();
+    }
+    menu_fade_palette(static_cast<uint32_t>(2 * i) << 16);
+  }
+}
+
+void shop_play_refusal() {
+  snd_play_effect(kRefuseSlot, kRefuseSample, 0, static_cast<uint32_t>(ConfigVolumes.effects), kRefusePitch,
+                  kPanCentre);
+}
+
 bool shop_check_money(int32_t price) {
   if (!shop_money_short(price)) return false;
   gfx_fill(170, 140, 516 - 170 + 1, 219 - 140 + 1, kBoxColour);
@@ -266,7 +289,7 @@ bool shop_check_money(int32_t price) {
   text_draw_markup_xy(shortfall.c_str(), kTextX, 172);
   text_draw_markup_xy("Gotta earn it. Go do it already.", kTextX, 188);
   vesa_copy_screen();
-  snd_play_effect(kRefuseSlot, kRefuseSample, 0, static_cast<uint32_t>(ConfigVolumes.effects), kRefusePitch, 0x8000);
+  shop_play_refusal();
   HubState.panel_redraw_countdown = kPanelHold;
   return true;
 }

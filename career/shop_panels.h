@@ -51,6 +51,18 @@ void shop_draw_box_panel(int box);
 void shop_continue_anim_step();
 // The message area again, with the chat line in a network game.
 void shop_draw_message_area();
+// The refusal sound of the hub and the market (no money, nothing to buy).
+void shop_play_refusal();
+// Turns a message panel stays up before the box's own panel comes back.
+inline constexpr int32_t kPanelHold = 310;
+// The hub's and the market's fades: a step a tick, the master volume moving
+// by a step of its own with each.
+inline constexpr int kShopFadeSteps = 50;
+inline constexpr int32_t kShopFadeVolumeStep = 1310;
+// The fade in from black, the music rising with it when `music` is set; every
+// other tick moves on what the screen shows meanwhile.
+enum class FadeInShows { Nothing, Spinner, ContinueAnim };
+void shop_fade_in(bool music, FadeInShows shows);
 // The quick keys: on a save, a load or a missing quick-save, `redraw(result)`
 // draws the screen again in full (frames and the panel under the cursor too),
 // which then stands at full brightness under the result's message box.

@@ -64,7 +64,7 @@ int sidejob_offer() {
   for (int k = 0; k < kDialogueLines; ++k) text_draw_markup_xy(lines[k].c_str(), kOfferTextX, kOfferTextY + kPitch * k);
   vesa_copy_screen();
   idle_steps(kPauseSteps);
-  snd_play_effect(kVoiceSlot, kVoiceSample, 0, static_cast<uint32_t>(ConfigVolumes.effects), kVoicePitch, 0x8000);
+  snd_play_effect(kVoiceSlot, kVoiceSample, 0, static_cast<uint32_t>(ConfigVolumes.effects), kVoicePitch, kPanCentre);
   idle_steps(kAfterVoiceSteps);
   int yes = 1;
   ui_confirm_yes_no(kQuestionX, kQuestionY, 1, &yes);

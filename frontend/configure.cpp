@@ -101,7 +101,7 @@ int run_volume_slider(bool music, int level) {
   while (!done && !MenuAbortFlag) {
     int key = input_poll_key();
     if (key == kScanEnter || key == kScanKpEnter || key == kScanEsc) done = true;
-    if (key == kScanF1 && MpConnected) menu_open_chat();
+    if (key == kScanF1) menu_open_chat();
     v = volume_slider_step(v, key);
     gfx_fill(220, 247, 275, 30, kBoxColour);
     gfx_sprite(slider, 172, 314, 250, 172, 24, true);

@@ -96,7 +96,7 @@ void run_browser() {
     int key = input_poll_key();
     if (key == kScanEsc || key == kScanEnter || key == kScanKpEnter) return;
     if (MenuAbortFlag) return;
-    if (key == kScanF1 && MpConnected) menu_open_chat();
+    if (key == kScanF1) menu_open_chat();
     int step = (key == kScanKpLeft || key == kScanLeft) ? -1 : (key == kScanKpRight || key == kScanRight) ? 1 : 0;
     if (step == 0) continue;
     position = trackrec_step(position, step);

@@ -298,7 +298,7 @@ void haf_play(const char* path, int music_kind, const char* music_entry, int eff
       show_picture(height);
       vid_present();
       if (effects[i] != 0) {
-        g_sound->play_effect(slot + 1, effects[i], 0, 0x10000, 0x10000, 0x8000);
+        g_sound->play_effect(slot + 1, effects[i], 0, kGainOne, 0x10000, kPanCentre);
         slot = (slot + 1) % kCutsceneEffectSlots;
       }
     }

@@ -283,7 +283,7 @@ int menu_run(int menu) {
         chosen = true;
         break;
       case kScanF1:
-        if (MpConnected) menu_open_chat();
+        menu_open_chat();
         break;
       case kScanKpUp:
       case kScanUp:

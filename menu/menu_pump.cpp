@@ -2,6 +2,7 @@
 
 #include "menu/msglog.h"
 #include "menu/transitions.h"
+#include "net/transport.h"
 #include "netgame/lobby_net.h"
 #include "records/roster.h"
 
@@ -35,7 +36,7 @@ void mp_poll_menu_messages() {
 }
 
 void menu_open_chat() {
-  if (g_screens.chat) g_screens.chat();
+  if (MpConnected && g_screens.chat) g_screens.chat();
 }
 
 void menu_set_net_screens(const MenuNetScreens& screens) { g_screens = screens; }

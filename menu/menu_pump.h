@@ -8,8 +8,8 @@
 // waiting messages while a connection is up.
 void mp_poll_menu_messages();
 
-// F1 in a menu loop while a network connection is up: the chat window, or
-// nothing before the network screens are registered.
+// F1 in a menu loop: the chat window while a network connection is up;
+// nothing without one, or before the network screens are registered.
 void menu_open_chat();
 
 struct MenuNetScreens {

@@ -23,5 +23,5 @@ void menu_sound_restart_music(int32_t position) {
 void menu_sound_seek(int32_t position) { snd_music_seek(position); }
 
 void menu_sound_effect(int sample) {
-  snd_play_effect(1, sample, 0, static_cast<uint32_t>(ConfigVolumes.effects), 0x28000, 0x8000);
+  snd_play_effect(1, sample, 0, static_cast<uint32_t>(ConfigVolumes.effects), 0x28000, kPanCentre);
 }

@@ -136,7 +136,7 @@ int ui_confirm_yes_no(int x, int y, int esc_allowed, int* answer) {
         done = true;
         break;
       case kScanF1:
-        if (MpConnected) menu_open_chat();
+        menu_open_chat();
         break;
       default:
         break;
@@ -214,7 +214,7 @@ int ui_text_entry_bounded(char* buffer, int buffer_bytes, int x, int y, const ui
         }
         continue;
       case kScanF1:
-        if (chat_allowed && MpConnected) menu_open_chat();
+        if (chat_allowed) menu_open_chat();
         continue;
       default:
         break;

@@ -21,9 +21,9 @@ constexpr int32_t kDirectionScale = 256;             // the direction in 1/256 p
 constexpr int32_t kMuzzleHalf = 4;
 constexpr int32_t kPedestrianReach = 2;
 constexpr int kPedestrianStride = 5;  // a trace point looks at every fifth pedestrian
-constexpr int kGunSamples = 19, kScreamSamples = 7;
-constexpr uint32_t kGunPitch = 0x21000, kScreamPitch = 0x50000;
-constexpr int32_t kLocalVolume = 0x9000, kFarGunVolume = 0x9000, kFarScreamVolume = 0x10000;
+constexpr int kGunSamples = 19;
+constexpr uint32_t kGunPitch = 0x21000;
+constexpr int32_t kFarGunVolume = 0x9000, kFarScreamVolume = kGainOne;
 constexpr int kLocalGunSlot = 9, kOtherGunSlot = 10;
 
 int32_t step_controls(const RaceCar& c) {
@@ -34,7 +34,7 @@ int32_t step_controls(const RaceCar& c) {
 // The sample is drawn only when something will be heard.
 void play_far(int car, int local_slot, int far_slot, int first, int choices, uint32_t pitch, int32_t far_base) {
   if (car == Race.state.local_car) {
-    race_play(local_slot, first + clib_rand() % choices, pitch, kLocalVolume);
+    race_play(local_slot, first + clib_rand() % choices, pitch, kRaceLocalVolume);
   } else if (const uint32_t v = race_far_volume(far_base, std::trunc(race_distance_to_local(car)))) {
     race_play(far_slot, first + clib_rand() % choices, pitch, v);
   }
@@ -50,7 +50,7 @@ void shoot_pedestrians(int car, int64_t bx, int64_t by) {
     if (std::abs(ped.x + half - bx) > kPedestrianReach || std::abs(ped.y + half - by) > kPedestrianReach) continue;
     ped.dead = 1;
     ped.frame = 0;
-    play_far(car, race_slot::kScream, race_slot::kScream, kScreamSamples, 3, kScreamPitch, kFarScreamVolume);
+    play_far(car, race_slot::kScream, race_slot::kScream, kScreamFirstSample, 3, kScreamPitch, kFarScreamVolume);
   }
 }
 

@@ -32,7 +32,7 @@ void start_horn(int car) {
   const RaceState& s = Race.state;
   const int sample = Race.params[car].model < kSmallHornModels ? kSmallHornSample : kBigHornSample;
   const uint32_t pitch = kHornPitch + static_cast<uint32_t>(car) * kHornPitchStep;
-  int32_t volume = static_cast<int32_t>(kRaceFullVolume);
+  int32_t volume = static_cast<int32_t>(kGainOne);
   if (car != s.local_car) {
     const RaceCar& me = Race.cars[s.local_car];
     const RaceCar& other = Race.cars[car];

@@ -30,7 +30,7 @@ int32_t bar_width(int32_t reserve, int64_t columns) {
   return static_cast<int32_t>(std::max<int64_t>(0, reserve * columns / kFullReserve));
 }
 
-void play_warning(int sample) { snd_play_effect(kWarningSlot, sample, 0, 0x10000, 0x50000, 0x8000); }
+void play_warning(int sample) { snd_play_effect(kWarningSlot, sample, 0, kGainOne, 0x50000, kPanCentre); }
 
 }  // namespace
 

@@ -26,14 +26,13 @@ constexpr int32_t kBlastHalf = art::kExplosion.width / 2;
 constexpr int32_t kApart = 8;  // no mine is dropped this close to another on both axes
 constexpr int kDropSample = 18, kBlastSample = 23;
 constexpr uint32_t kMinePitch = 0x21000;
-constexpr int32_t kLocalVolume = 0x9000, kFarVolume = 0x10000;
 
 int mine_count() { return std::clamp(tick_counter_get(kCounterMines), 0, kMineRecords); }
 
 void mine_sound(int car, int sample) {
   if (car == Race.state.local_car) {
-    race_play(race_slot::kPickup, sample, kMinePitch, kLocalVolume);
-  } else if (const uint32_t v = race_far_volume(kFarVolume, std::trunc(race_distance_to_local(car)))) {
+    race_play(race_slot::kPickup, sample, kMinePitch, kRaceLocalVolume);
+  } else if (const uint32_t v = race_far_volume(kGainOne, std::trunc(race_distance_to_local(car)))) {
     race_play(race_slot::kPickup, sample, kMinePitch, v);
   }
 }

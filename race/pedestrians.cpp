@@ -21,18 +21,15 @@ constexpr int kHalf = kSide / 2;
 constexpr int32_t kArmourScale = 1024, kHitDamageFactor = 3;
 constexpr int32_t kFrameTicks = 5;
 constexpr int32_t kLastSplatFrame = 7, kLastStepFrame = 2;
-constexpr int kScreamSamples = 7;
-constexpr uint32_t kScreamPitch = 0x50000;
-constexpr int32_t kLocalVolume = 0x9000, kFarVolume = 0x10000;
 constexpr double kBounce = -0.1f;  // the speed a car keeps, reversed
 
 bool placed(const Pedestrian& p) { return p.x != 0 && p.y != 0; }
 
 void scream(int car) {
   if (car == Race.state.local_car) {
-    race_play(race_slot::kScream, kScreamSamples + clib_rand() % 3, kScreamPitch, kLocalVolume);
-  } else if (const uint32_t v = race_far_volume(kFarVolume, race_distance_to_local(car))) {
-    race_play(race_slot::kScream, kScreamSamples + clib_rand() % 3, kScreamPitch, v);
+    race_play(race_slot::kScream, kScreamFirstSample + clib_rand() % 3, kScreamPitch, kRaceLocalVolume);
+  } else if (const uint32_t v = race_far_volume(kGainOne, race_distance_to_local(car))) {
+    race_play(race_slot::kScream, kScreamFirstSample + clib_rand() % 3, kScreamPitch, v);
   }
 }
 

@@ -29,7 +29,7 @@ void pause_race(void (*screen)()) {
   snd_set_master_volume(kPausedMaster);
   screen();
   snd_music_seek(position);
-  snd_set_master_volume(static_cast<int32_t>(kRaceFullVolume));
+  snd_set_master_volume(static_cast<int32_t>(kGainOne));
   race_engine_start();
 }
 

@@ -11,7 +11,7 @@ constexpr int kEngineSampleBase = 25;
 }  // namespace
 
 void race_play(int slot, int sample, uint32_t pitch, uint32_t volume) {
-  snd_play_effect(slot, sample, 0, volume, pitch, kRaceCentrePan);
+  snd_play_effect(slot, sample, 0, volume, pitch, kPanCentre);
 }
 
 void race_stop_effects() {
@@ -47,6 +47,6 @@ void race_engine_update() {
   const int local = Race.state.local_car;
   const RaceCar& c = Race.cars[local];
   Race.state.engine_pitch = race_engine_pitch(c.speed, Race.params[local].top_speed, c.engine_pitch_range);
-  snd_effect_update(race_slot::kEngine, kRaceFullVolume, static_cast<uint32_t>(Race.state.engine_pitch),
-                    kRaceCentrePan);
+  snd_effect_update(race_slot::kEngine, kGainOne, static_cast<uint32_t>(Race.state.engine_pitch),
+                    kPanCentre);
 }

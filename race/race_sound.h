@@ -3,18 +3,23 @@
 #pragma once
 #include <cstdint>
 
+#include "sound/control.h"
+
 namespace race_slot {
 inline constexpr int kEngine = 1, kCue = 2, kScream = 3, kPickup = 4, kCrash = 5, kScreech = 6;
 inline constexpr int kLast = 14;  // slots 1..14 carry the race's effects
 }  // namespace race_slot
 
-inline constexpr uint32_t kRaceFullVolume = 0x10000;
-inline constexpr uint32_t kRaceCentrePan = 0x8000;
 inline constexpr uint32_t kRaceCuePitch = 0x50000;
+// The local car's own shots, mines and screams sound quieter than the others'.
+inline constexpr int32_t kRaceLocalVolume = 0x9000;
+// A pedestrian's scream: one of the three samples from this one, at this pitch.
+inline constexpr int kScreamFirstSample = 7;
+inline constexpr uint32_t kScreamPitch = 0x50000;
 inline constexpr int32_t kEngineIdlePitch = 0x28000;
 
 // An effect at full volume from its start, centred.
-void race_play(int slot, int sample, uint32_t pitch, uint32_t volume = kRaceFullVolume);
+void race_play(int slot, int sample, uint32_t pitch, uint32_t volume = kGainOne);
 void race_stop_effects();
 
 // The engine of the local car: started at set-up and after every board.

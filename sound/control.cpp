@@ -94,7 +94,7 @@ void snd_music_start() {
     snd_lock();
     mix_stop_all();
     SequencerTickSlot.tick_seconds = 0.06;
-    for (auto& ch : MixerChannels) ch.pan = 0x8000;
+    for (auto& ch : MixerChannels) ch.pan = kPanCentre;
     snd_unlock();
   } else if (!SoundFlags.music_started) {
     snd_lock();
@@ -116,7 +116,7 @@ void snd_music_start() {
         S.channel_map[i] = 255;
       }
     }
-    for (; j < kMixChannels; ++j) MixerChannels[j].pan = 0x8000;
+    for (; j < kMixChannels; ++j) MixerChannels[j].pan = kPanCentre;
     for (auto& s : EffectSlotSample) s = kNoEffectSample;
     s3m_reset();
     snd_unlock();

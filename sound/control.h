@@ -7,6 +7,7 @@
 
 inline constexpr uint16_t kNoEffectSample = 0xFFFF;
 inline constexpr uint32_t kGainOne = 0x10000;
+inline constexpr uint32_t kPanCentre = 0x8000;  // an effect heard in the middle
 
 struct SoundVolumesState {
   uint32_t master, music, effect;  // 16.16

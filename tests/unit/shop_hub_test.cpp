@@ -207,4 +207,30 @@ TEST_F(ShopHub, TheStatusPanel) {
   EXPECT_GT(money_top, kStatusFaceY + kFaceSide) << "the money's ink starts on row " << money_top;
 }
 
+// The fade in of the hub and the market: the music rises with it only when
+// asked, and every other of its 50 ticks moves on the piece it shows.
+TEST_F(ShopHub, TheFadeInRaisesTheMusicOnlyWhenAskedAndMovesItsPiece) {
+  struct Case {
+    bool music;
+    FadeInShows shows;
+    uint32_t master;
+    bool spinner;
+    int32_t continue_frame;  // of 23: 25 steps from frame 0 end on frame 2
+  } cases[] = {
+      {true, FadeInShows::Nothing, 49 * 1310, false, 0},
+      {false, FadeInShows::Spinner, 0x1234, true, 0},
+      {false, FadeInShows::ContinueAnim, 0x1234, false, 2},
+  };
+  DrawTarget = MenuBackBuffer;
+  for (const Case& c : cases) {
+    std::memset(DrawTarget, 0, kMenuBufferBytes);
+    snd_set_master_volume(0x1234);
+    HubState.continue_anim_frame = 0;
+    shop_fade_in(c.music, c.shows);
+    EXPECT_EQ(SoundVolumes.master, c.master);
+    EXPECT_EQ(MenuBackBuffer[321 * 640 + 164] != 0, c.spinner) << "the spinner's cell at (164, 321)";
+    EXPECT_EQ(HubState.continue_anim_frame, c.continue_frame) << int(c.shows);
+  }
+}
+
 }  // namespace
