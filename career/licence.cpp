@@ -12,6 +12,7 @@
 #include "core/keyboard.h"
 #include "core/palette.h"
 #include "core/video.h"
+#include "frontend/main_menu.h"
 #include "menu/menu.h"
 #include "menu/menu_gfx.h"
 #include "menu/menu_pump.h"
@@ -95,7 +96,7 @@ void draw_difficulty_names(int cursor) {
 
 // The difficulty box; false when left with Esc. Space chooses and stays, Enter chooses and leaves.
 bool choose_difficulty() {
-  gfx_restore(0, 84, kMenuW, 366 - 84 + 1);
+  main_menu_restore_menu_area();
   menu_draw(0, 0);
   ui_draw_frame_box(kBoxX, kBoxY, kBoxW, kBoxH, 1);
   font_draw(kFontBigBright, "Select difficulty:", 173, 160);

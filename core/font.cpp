@@ -52,17 +52,18 @@ int glyph_count(const FontMetrics* m) {
   return n;
 }
 
-// Draws one glyph cell at (x, y), clipped to the target; colour 0 is skipped
-// unless the cell is opaque.
-void blit_cell(const uint8_t* cell, int w, int h, int x, int y, bool opaque) {
+// Draws one glyph cell at (x, y), clipped to the target and left of `right`;
+// colour 0 is skipped unless the cell is opaque.
+void blit_cell(const uint8_t* cell, int w, int h, int x, int y, bool opaque, int right = kPitch) {
   uint8_t* target = DrawTarget;
   if (!target || !cell) return;
+  if (right > kPitch) right = kPitch;
   for (int row = 0; row < h; ++row) {
     int ty = y + row;
     if (ty < 0 || ty >= kRows) continue;
     for (int col = 0; col < w; ++col) {
       int tx = x + col;
-      if (tx < 0 || tx >= kPitch) continue;
+      if (tx < 0 || tx >= right) continue;
       uint8_t v = cell[row * w + col];
       if (v || opaque) target[ty * kPitch + tx] = v;
     }
@@ -82,7 +83,8 @@ int width_of(const FontMetrics& m, const char* text) {
 }
 
 // Draws text with one sheet from (x, y); returns the x after the last character.
-int draw_run(const uint8_t* sheet, const FontMetrics* m, const char* text, int x, int y) {
+// With a right edge (above 0) the text stays on its row and is cut there.
+int draw_run(const uint8_t* sheet, const FontMetrics* m, const char* text, int x, int y, int right = 0) {
   if (!text || !m) return x;
   int glyphs = glyph_count(m);
   int cell = m->cell_width * m->cell_height;
@@ -93,8 +95,13 @@ int draw_run(const uint8_t* sheet, const FontMetrics* m, const char* text, int x
       continue;
     }
     int k = c - kFirstCode;
-    wrap_to_row(x, y);
-    if (k >= 0 && k < glyphs && sheet) blit_cell(sheet + k * cell, m->cell_width, m->cell_height, x, y, false);
+    if (right > 0) {
+      if (x >= right) break;
+    } else {
+      wrap_to_row(x, y);
+    }
+    if (k >= 0 && k < glyphs && sheet)
+      blit_cell(sheet + k * cell, m->cell_width, m->cell_height, x, y, false, right > 0 ? right : kPitch);
     x += advance_of(m, c);
   }
   return x;
@@ -129,6 +136,12 @@ void font_draw(int font_id, const char* text, int x, int y) {
     return;
   }
   draw_run(FontSheets[slot], metrics_of_class(font_id), text, x, y);
+}
+
+void font_draw_clipped(int font_id, const char* text, int x, int y, int right) {
+  int slot = sheet_slot(font_id);
+  if (slot < 0 || right <= 0) return;
+  draw_run(FontSheets[slot], metrics_of_class(font_id), text, x, y, right);
 }
 
 void font_draw_xy(const uint8_t* sheet, const FontMetrics* metrics, const char* text, int x, int y) {

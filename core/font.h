@@ -35,6 +35,9 @@ extern uint8_t* FontSheets[kFontSheetCount];
 inline constexpr uint8_t kTextPad = 0xFA;  // moves one pixel right, draws nothing
 
 void font_draw(int font_id, const char* text, int x, int y);
+// A line inside a box: it stays on its row and is cut at x `right` (exclusive),
+// however long it is.
+void font_draw_clipped(int font_id, const char* text, int x, int y, int right);
 void font_draw_xy(const uint8_t* sheet, const FontMetrics* metrics, const char* text, int x, int y);
 void font_draw_raw(const uint8_t* sheet, const FontMetrics* metrics, const char* text, uint32_t offset);
 int text_draw_markup_xy(const char* text, int x, int y);

@@ -62,6 +62,9 @@ inline constexpr int kDriverBoxW = 100, kDriverBoxH = 91;
 inline constexpr const char* kAdversaryFace = "facexx.bpk";
 inline constexpr int kTrackShapeW = 360, kTrackShapeH = 274;
 inline constexpr int kTrackShapeCaptionH = 24;
+// The picture's top rows hold nothing but a band: a network game's pre-race
+// screen blinks "Waiting for other players..." there.
+inline constexpr int kTrackShapeTitleH = 20;
 inline constexpr int kTrackShapes = 19;  // ids 0..17, then the final race's
 
 // The Adversary's challenge: heading 440 x 16, his picture 256 x 228, the

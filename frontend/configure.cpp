@@ -11,6 +11,7 @@
 #include "core/key_names.h"
 #include "core/keyboard.h"
 #include "core/video.h"
+#include "frontend/main_menu.h"
 #include "menu/menu.h"
 #include "menu/menu_gfx.h"
 #include "menu/menu_pump.h"
@@ -237,7 +238,7 @@ void menu_run_configure() {
   int music = volume_level(ConfigVolumes.music);
   int effects = volume_level(ConfigVolumes.effects);
   while (!MenuAbortFlag) {
-    gfx_restore(0, 84, kMenuW, 366 - 84 + 1);
+    main_menu_restore_menu_area();
     menu_draw(0, 0);
     menu_draw(3, 1);
     vesa_copy_screen();

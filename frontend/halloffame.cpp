@@ -209,7 +209,7 @@ void hof_show() {
   wait_for_key();
 
   draw_into_save_buffer();
-  gfx_restore(0, 84, kMenuW, 366 - 84 + 1);
+  main_menu_restore_menu_area();
   gfx_sprite(menu_res("recotxt.bpk"), kMenuW, 0, 92, kMenuW, 16, true);
   show_position(0);
   draw_arrow(0, 24);

@@ -66,11 +66,26 @@ bool main_menu_ask(int menu, int box_y, const char* question, int text_x, int in
 
 void main_menu_present_submenu() {
   if (WipeOnReturn) {
+    // The wipe brings the second buffer's picture in over the main buffer. A
+    // submenu composed in the main buffer moves to the second one, and the
+    // main buffer starts from the screen as shown: the tiles then reveal the
+    // new picture over the old one, never over whatever the buffers last held.
+    if (DrawTarget && SecondBuffer && DrawTarget != SecondBuffer)
+      std::memcpy(SecondBuffer, DrawTarget, kMenuBufferBytes);
     screen_select_main();
+    if (DrawTarget && SecondBuffer) std::memcpy(DrawTarget, ScreenBuffer640, kMenuBufferBytes);
     menu_wipe_transition();
+    // The wipe covers the menu rows only; the picture is whole afterwards.
+    if (DrawTarget && SecondBuffer) std::memcpy(DrawTarget, SecondBuffer, kMenuBufferBytes);
     WipeOnReturn = 0;
   }
   vesa_copy_screen();
+}
+
+void main_menu_restore_menu_area() {
+  gfx_restore(0, kMenuAreaTop, kMenuW, kMenuAreaBottom - kMenuAreaTop + 1);
+  // The chat hint's line starts inside the menu area and loses its top here.
+  if (MpConnected) main_menu_draw_chat_hint();
 }
 
 void main_menu_draw_chat_hint() {
@@ -155,7 +170,7 @@ void menu_run_main() {
 
   bool hall_of_fame_return = false;
   for (;;) {
-    gfx_restore(0, 84, kMenuW, 366 - 84 + 1);
+    main_menu_restore_menu_area();
     menu_draw(0, 1);
     bool finished = career_finished_flag();
     if ((g_first_display || finished) && !MenuAbortFlag) {

@@ -24,6 +24,10 @@ void menu_start_screen();
 bool main_menu_ask(int menu, int box_y, const char* question, int text_x, int initial);
 // "press F1 to enter chat mode" above the message area.
 void main_menu_draw_chat_hint();
+// The menu area (rows 84 to 366) from the background, with the chat hint drawn
+// again while connected: its line reaches into the area.
+inline constexpr int kMenuAreaTop = 84, kMenuAreaBottom = 366;
+void main_menu_restore_menu_area();
 // Shows a submenu just drawn: with the tile wipe once after a screen that asked
 // for it (WipeOnReturn), else straight.
 void main_menu_present_submenu();

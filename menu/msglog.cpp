@@ -57,7 +57,7 @@ void menu_draw_messages() {
   for (int k = 0; k < kShownLines; ++k) {
     const MessageLine& line = MessageLog[kMsgLogLines - kShownLines + k];
     int font = msglog_font_of_kind(line.kind);
-    if (font && line.text[0]) font_draw(font, line.text, kLineX, kLineY + kLinePitch * k);
+    if (font && line.text[0]) font_draw_clipped(font, line.text, kLineX, kLineY + kLinePitch * k, kMsgLineRight);
   }
 }
 

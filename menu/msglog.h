@@ -4,6 +4,9 @@
 
 inline constexpr int kMsgLogLines = 22;
 inline constexpr int kMsgLogTextBytes = 150;  // at most 149 visible characters
+// A log line is drawn from x 12 and cut at this x, wherever it is shown: 149
+// characters are far wider than the screen.
+inline constexpr int kMsgLineRight = 628;
 
 struct MessageLine {
   char text[kMsgLogTextBytes];

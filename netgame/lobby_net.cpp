@@ -23,7 +23,7 @@ void take_all(uint8_t kind, int size, Take take) {
   for (const auto& f : frames) take(f.data());
 }
 
-std::string text_of(const Payload p) { return std::string(reinterpret_cast<const char*>(p)); }
+std::string text_of(const Payload p) { return mp_text::printable(reinterpret_cast<const char*>(p)); }
 
 }  // namespace
 

@@ -147,5 +147,11 @@ std::string first_track(const char* track_name) {
   return "-- Prepare for the first track, " + nm(track_name) + ".";
 }
 std::string chat_line(const char* name, const std::string& line) { return "<" + nm(name) + "> " + line; }
+std::string printable(const char* text) {
+  std::string out;
+  for (const char* p = text; p && *p; ++p)
+    if (*p >= 32 && *p <= 126) out += *p;
+  return out;
+}
 
 }  // namespace mp_text

@@ -91,6 +91,10 @@ std::string host_started(const char* name, int players, int tracks);
 std::string aborted(const char* name);      // "-- NAME aborted current netgame."
 std::string first_track(const char* track_name);
 std::string chat_line(const char* name, const std::string& line);  // "<NAME> line"
+// A text from another machine as the log keeps it: only the characters that a
+// player can type (32 to 126); anything else is left out.
+std::string printable(const char* text);
 inline constexpr const char* kConnecting = "-- Connecting to Ruinway multiplayer.";
 inline constexpr const char* kConnectionLost = "-- Multiplayer connection lost!";
+inline constexpr const char* kServerLost = "-- Connection to the server lost!";
 }  // namespace mp_text

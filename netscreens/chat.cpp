@@ -60,7 +60,7 @@ void draw_log_lines() {
   for (int i = 0; i < kMsgLogLines; ++i) {
     int font = msglog_font_of_kind(msglog_line_kind(i));
     const char* text = msglog_line_text(i);
-    if (font && text[0]) font_draw(font, text, kLineX, kFirstLineY + kLinePitch * i);
+    if (font && text[0]) font_draw_clipped(font, text, kLineX, kFirstLineY + kLinePitch * i, kMsgLineRight);
   }
 }
 

@@ -125,11 +125,6 @@ void tell_everyone(const std::string& text) {
   mp_send_text(text, kMsgChatNotice);
 }
 
-void draw_chat_hint() {
-  font_draw(kFontSmall, "press   to enter chat mode", 35, 365);
-  font_draw(kFontSmallHighlight, "F1", 89, 365);
-}
-
 }  // namespace
 
 int mp_host_new_game() {
@@ -179,7 +174,7 @@ int mp_host_new_game() {
     if (key == kScanEsc) break;
   }
   timer_clear_callback();
-  draw_chat_hint();
+  main_menu_draw_chat_hint();
   menu_draw_messages();
 
   const char* me = career_local_driver_name();

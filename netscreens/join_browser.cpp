@@ -38,11 +38,6 @@ void discard_keys() {
   input_poll_ascii();
 }
 
-void draw_chat_hint() {
-  font_draw(kFontSmall, "press   to enter chat mode", 35, 365);
-  font_draw(kFontSmallHighlight, "F1", 89, 365);
-}
-
 void menus_inactive() {
   menu_draw(0, 0);
   menu_draw(2, 0);
@@ -194,7 +189,7 @@ void join_browse_run() {
         take_settings(selected);
         std::vector<uint8_t> saved;
         if (DrawTarget) saved.assign(DrawTarget, DrawTarget + kMenuBufferBytes);
-        gfx_restore(0, 84, kMenuW, 366 - 84 + 1);  // the room stands over the menus alone
+        main_menu_restore_menu_area();  // the room stands over the menus alone
         menus_inactive();
         int result = lobby_wait_for_host(kRoomX, kRoomY, selected, &players);
         if (result == 1) {
@@ -216,7 +211,7 @@ void join_browse_run() {
 
   mp_discard_received();
   discard_keys();
-  draw_chat_hint();
+  main_menu_draw_chat_hint();
   menu_draw_messages();
   if (joined_row < 0) return;
 

@@ -62,7 +62,7 @@ void menu_run_multiplayer() {
       main_menu_draw_chat_hint();
       menu_draw_messages();
     } else {
-      gfx_restore(0, 84, kMenuW, 366 - 84 + 1);
+      main_menu_restore_menu_area();
     }
     menu_draw(0, 0);
     menu_draw(2, 1);
@@ -89,7 +89,7 @@ void menu_run_multiplayer() {
         discard_input();
         NetResultsPending = 0;
         netopt_reset_track_index();
-        gfx_restore(0, 84, kMenuW, 366 - 84 + 1);
+        main_menu_restore_menu_area();
         menu_draw(0, 0);
         menu_draw(2, 1);
         vesa_copy_screen();

@@ -13,6 +13,7 @@
 #include "core/palette.h"
 #include "core/timer.h"
 #include "core/video.h"
+#include "frontend/main_menu.h"
 #include "menu/menu.h"
 #include "menu/menu_pump.h"
 #include "menu/menu_res.h"
@@ -46,11 +47,6 @@ void box_and_wait_key(int x, int y, int w, int h, const char* first, int fx, int
   discard_keys();
 }
 
-void draw_chat_hint() {
-  font_draw(kFontSmall, "press   to enter chat mode", 35, 365);
-  font_draw(kFontSmallHighlight, "F1", 89, 365);
-}
-
 void disconnect() {
   std::string text = mp_text::left(career_local_driver_name());
   msglog_add(text.c_str(), 0);
@@ -65,6 +61,9 @@ void disconnect() {
   MpConnected = 0;
   NetMode = 0;
   career_init_roster();
+  // The chat hint reaches into the menu area: it goes with it.
+  main_menu_restore_menu_area();
+  menu_draw(0, 0);
   menu_draw(2, 1);
   vesa_copy_screen();
   career_set_local_player_row(kPlayerStartRow);
@@ -105,7 +104,8 @@ int netconn_connect() {
     timer_wait_tick();
     net_poll();
     // Replies are answers of this program: a 100-byte text, terminated.
-    if (mp_recv_message(reply, kMsgOnlineReply)) msglog_add(reinterpret_cast<const char*>(reply), 0);
+    if (mp_recv_message(reply, kMsgOnlineReply))
+      msglog_add(mp_text::printable(reinterpret_cast<const char*>(reply)).c_str(), 0);
   }
   std::string joined = mp_text::joined(career_local_driver_name());
   msglog_add(joined.c_str(), 0);
@@ -115,7 +115,7 @@ int netconn_connect() {
 
   menu_apply_event(MenuEvent::NetConnected, NetMode);
   menu_restore_box(0, 371, 639, 109);
-  draw_chat_hint();
+  main_menu_draw_chat_hint();
   menu_draw_messages();
   vesa_copy_screen();
   discard_keys();

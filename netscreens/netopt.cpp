@@ -88,19 +88,14 @@ void draw_picks() {
     draw_scaled(strip_picture(NetTrackPicks.tracks[i]), 4, kPickX + kPickPitch * i, kPickY);
 }
 
-void draw_chat_hint() {
-  font_draw(kFontSmall, "press   to enter chat mode", 35, 365);
-  font_draw(kFontSmallHighlight, "F1", 89, 365);
-}
-
 void message_area() {
   menu_restore_box(0, 371, 639, 109);
-  if (MpConnected) draw_chat_hint();
+  if (MpConnected) main_menu_draw_chat_hint();
   menu_draw_messages();
 }
 
 void draw_selection_screen(int cursor) {
-  gfx_restore(0, 84, kMenuW, 366 - 84 + 1);
+  main_menu_restore_menu_area();
   gfx_sprite(menu_res("mseletx1.bpk"), kMenuW, 0, 92, kMenuW, 16, true);
   for (int p = 0; p < kTrackSelPositions; ++p) draw_picture_at(p);
   draw_picks();
@@ -201,7 +196,7 @@ void trksel_run() {
 
 void netopt_menu_run() {
   for (;;) {
-    gfx_restore(0, 84, kMenuW, 366 - 84 + 1);
+    main_menu_restore_menu_area();
     menu_set_text(4, 2, GameFlags.weapons_on ? "Weapons On" : "Weapons Off");
     menu_draw(0, 0);
     menu_draw(2, 0);

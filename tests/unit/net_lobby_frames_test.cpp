@@ -113,4 +113,14 @@ TEST_F(LobbyFrames, ThePumpHandsOutOneFrameOfEachKind) {
   EXPECT_TRUE(printed.empty()) << "nothing without a connection";
 }
 
+TEST_F(LobbyFrames, TextsFromOtherMachinesReachTheLogAsTypableCharactersOnly) {
+  std::vector<std::string> printed;
+  MpPumpHandlers h{[&](const char* text, int) { printed.emplace_back(text); }, [] { return "Ace"; },
+                   [](int) -> const char* { return nullptr; }, [] {}};
+  arrive_text(1, "<Bob> a\x01\x1F b\x7F\x80\xFA\xFF c~");
+  arrive_text(6, "\x9B-- notice\n");
+  mp_pump_network(h);
+  EXPECT_EQ(printed, (std::vector<std::string>{"<Bob> a b c~", "-- notice"}));
+}
+
 }  // namespace

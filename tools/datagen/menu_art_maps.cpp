@@ -186,6 +186,13 @@ void caption_band(Canvas& c, int top) {
   c.rect(0, top + 1, c.width(), 1, c8(kWarm + 9));
 }
 
+// The band above the map, ending in the caption band's two lines.
+void title_band(Canvas& c, int height) {
+  c.rect(0, 0, c.width(), height, c8(kGrey + 1));
+  c.rect(0, height - 2, c.width(), 1, c8(kWarm + 9));
+  c.rect(0, height - 1, c.width(), 1, c8(kGrey + 6));
+}
+
 void frame_edges(Canvas& c) {
   c.frame(0, 0, c.width(), c.height(), 1, c8(kGrey + 2));
 }
@@ -199,14 +206,18 @@ const track::Design* design_named(const std::vector<track::Design>& all, const c
 // Track id 0..17, or 18 for the final race's own track.
 Canvas map_picture(const std::vector<track::Design>& all, int id, int w, int h, int band_top, bool big) {
   Canvas c(w, h, c8(kGrey + 1));
+  const int top = big ? career_art::kTrackShapeTitleH : 0;
+  Canvas map(w, band_top - top, c8(kGrey + 1));
   const track::Design* d = design_named(all, track_archive_name(id < kTrackIds ? id : kFinalRaceRow));
-  if (d) draw_map(c, *d, band_top, big);
-  if (id >= kPlainTracks && id < kTrackIds) turn_map(c, band_top);
+  if (d) draw_map(map, *d, map.height(), big);
+  if (id >= kPlainTracks && id < kTrackIds) turn_map(map, map.height());
+  c.blit(map, 0, top);
   if (big) {
+    title_band(c, top);
     const std::string name = id < kTrackIds ? track_name(id) : "The Arena";
-    c.rect(4, 4, Canvas::text_width(name, 2) + 12, 22, c8(kGrey + 1));
-    c.frame(4, 4, Canvas::text_width(name, 2) + 12, 22, 1, c8(kWarm + 9));
-    c.text_shadowed(10, 8, name, 2, kWhite, c8(kGrey));
+    c.rect(4, top + 4, Canvas::text_width(name, 2) + 12, 22, c8(kGrey + 1));
+    c.frame(4, top + 4, Canvas::text_width(name, 2) + 12, 22, 1, c8(kWarm + 9));
+    c.text_shadowed(10, top + 8, name, 2, kWhite, c8(kGrey));
   }
   caption_band(c, band_top);
   frame_edges(c);
