@@ -29,7 +29,7 @@ void app_register_layers() {
   main_menu_set_entries({menu_run_start_racing, menu_run_multiplayer});
   menu_set_idle_screen(preview_run);
   // The network screens behind every menu loop's pump and F1.
-  menu_set_net_screens({mp_chat_print_line, mp_end_netgame, chat_run});
+  menu_set_net_screens({mp_chat_print_line, mp_end_netgame, chat_run, netconn_lost});
   // The network game's standing after each of its races.
   race_trip_set_after_net_race(netgame_after_race);
 }

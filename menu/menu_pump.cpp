@@ -24,6 +24,9 @@ const MpPumpHandlers& pump_handlers() {
         if (g_screens.game_ended) g_screens.game_ended();
         career_set_local_player_row(kPlayerStartRow);
       },
+      [] {
+        if (g_screens.lost) g_screens.lost();
+      },
   };
   return h;
 }

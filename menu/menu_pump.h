@@ -16,5 +16,6 @@ struct MenuNetScreens {
   void (*print_line)(const char* text, int kind);  // a log line: 0 notice, 1 remote chat
   void (*game_ended)();                            // another player aborted the network game
   void (*chat)();                                  // the chat window
+  void (*lost)();                                  // the connection to the server has gone
 };
 void menu_set_net_screens(const MenuNetScreens& screens);

@@ -40,6 +40,17 @@ struct IpxTunnelState {
   // How long a registration waits for the server's answer. Tests whose server
   // is sure to answer, but may be slow to on a loaded machine, wait longer.
   uint32_t register_timeout_ms = kRegisterTimeoutMs;
+  // What the client has heard of the server since it registered, in the
+  // machine's own milliseconds (written by the receiver thread): when anything
+  // last came, how many datagrams came, when the last ping came and the gap
+  // between the last two pings (0 until two have come).
+  std::atomic<uint32_t> heard_ms{0};
+  std::atomic<uint32_t> heard_count{0};
+  std::atomic<uint32_t> ping_ms{0};
+  std::atomic<uint32_t> ping_gap_ms{0};
+  // The shortest silence after which the server counts as gone. Tests that
+  // stop a server wait out a shorter one.
+  uint32_t silence_limit_ms = kServerSilenceMs;
 };
 
 struct MpListenBlock {

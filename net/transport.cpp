@@ -271,6 +271,17 @@ void net_broadcast_in_use(int flag, int game_number) {
 
 void net_delay_ms(uint32_t ms) { sys_sleep(ms); }
 
+int net_link_lost() {
+  NetNode& n = net_node();
+  if (!n.net.up || n.net.mode != kNetModeIpx) return 0;
+  ipxt_check_server();
+  return ipxt_connected() ? 0 : 1;
+}
+
+void net_check_server() { ipxt_check_server(); }
+
+uint32_t net_heard_count() { return ipxt_heard_count(); }
+
 int net_error_state() { return net_node().net.error; }
 int32_t net_own_id() { return net_node().net.own_id; }
 

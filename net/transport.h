@@ -70,6 +70,16 @@ int net_sync_nodes(uint8_t tag, int wanted);
 int net_order_nodes(int c, uint8_t* const slot_buffers[4]);
 void net_sort_nodes();
 
+// The connection under the transport: lost once the tunnel client has lost
+// its server (a send failed, or the server has been silent too long; the
+// silence is checked here, on the game thread). 0 outside IPX mode.
+int net_link_lost();
+// Drops a tunnel connection whose server has gone silent, so that the next
+// installation check registers anew instead of answering "already connected".
+void net_check_server();
+// Datagrams heard from the server so far: any change shows it is alive.
+uint32_t net_heard_count();
+
 int net_error_state();
 int32_t net_own_id();
 // Messages framed in the queues (kinds 0 to 25). A received payload is copied

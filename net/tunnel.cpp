@@ -1,5 +1,6 @@
 #include "net/tunnel.h"
 
+#include <chrono>
 #include <cstring>
 #include <new>
 
@@ -22,6 +23,23 @@ constexpr int kDrainLimit = 256;
 IpxTunnelState& tunnel() { return net_node().tunnel; }
 
 bool same_endpoint(const IPaddress& a, const IPaddress& b) { return a.host == b.host && a.port == b.port; }
+
+// The server pings by the machine's clock, whatever clock the game runs on.
+uint32_t real_ms() {
+  using namespace std::chrono;
+  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// A datagram from the server: it is alive. A ping also tells its interval.
+void note_server(bool ping) {
+  IpxTunnelState& t = tunnel();
+  const uint32_t now = real_ms();
+  t.heard_ms = now;
+  ++t.heard_count;
+  if (!ping) return;
+  if (t.ping_ms != 0) t.ping_gap_ms = now - t.ping_ms;
+  t.ping_ms = now;
+}
 
 int send_datagram(const uint8_t* data, size_t length) {
   IpxTunnelState& t = tunnel();
@@ -63,6 +81,21 @@ void ipxt_lock() { SDL_LockMutex(tunnel().lock); }
 void ipxt_unlock() { SDL_UnlockMutex(tunnel().lock); }
 
 int ipxt_connected() { return tunnel().connected ? 1 : 0; }
+
+int ipxt_server_silent() {
+  const IpxTunnelState& t = tunnel();
+  if (!t.connected) return 0;
+  const uint32_t gap = t.ping_gap_ms;
+  uint32_t limit = gap ? 2 * gap : 6 * t.silence_limit_ms;
+  if (limit < t.silence_limit_ms) limit = t.silence_limit_ms;
+  return real_ms() - t.heard_ms > limit ? 1 : 0;
+}
+
+void ipxt_check_server() {
+  if (ipxt_server_silent()) ipxt_disconnect(1);
+}
+
+uint32_t ipxt_heard_count() { return tunnel().heard_count; }
 
 void ipxt_reset_local_address() {
   NetNode& n = net_node();
@@ -149,6 +182,9 @@ int ipxt_connect(const char* host) {
   std::memcpy(t.local.node, t.receive->data + w::kDestNode, 6);
   const uint8_t* a = t.local.node;
   con_printf("IPX: Connected to server.  IPX address is %d:%d:%d:%d:%d:%d\n", a[0], a[1], a[2], a[3], a[4], a[5]);
+  t.heard_ms = real_ms();
+  t.ping_ms = 0;
+  t.ping_gap_ms = 0;
   t.connected = true;
   if (!t.thread) {
     t.run = true;
@@ -192,7 +228,9 @@ void ipxt_receive_datagram(const uint8_t* data, size_t length, bool from_server)
   // sends only pings and registration answers: an answer that comes again
   // after the client has registered (the network doubled it) is nobody's data.
   if (!from_server || !w::well_formed(data, length)) return;
-  if (w::get16(data + w::kDestSocket) == w::kTunnelSocket && !w::node_is_broadcast(data + w::kDestNode)) return;
+  const bool tunnel_socket = w::get16(data + w::kDestSocket) == w::kTunnelSocket;
+  note_server(tunnel_socket && w::node_is_broadcast(data + w::kDestNode));
+  if (tunnel_socket && !w::node_is_broadcast(data + w::kDestNode)) return;
   ipxt_on_packet(data, static_cast<uint16_t>(length));
 }
 

@@ -8,6 +8,10 @@
 #include "net/ipx.h"
 
 inline constexpr uint32_t kRegisterTimeoutMs = 1000;
+// A server pings its nodes at an interval of its own choosing. One that has
+// said nothing for twice that interval, and for at least this long, is gone
+// (a stopped server sends nothing, and a datagram sent to it fails nowhere).
+inline constexpr uint32_t kServerSilenceMs = 10000;
 
 int ipxt_start(const char* host, uint16_t port);
 int ipxt_connect(const char* host);
@@ -15,6 +19,13 @@ void ipxt_send_packet(IpxPendingNode* node);
 void ipxt_disconnect(int unexpected);
 void ipxt_stop();
 int ipxt_connected();
+// Whether the server has been silent past its limit while connected. Until two
+// pings have shown the server's interval, the limit is six times the shortest.
+int ipxt_server_silent();
+// Disconnects (as after a failed send) from a server that has gone silent, so
+// that the next start registers anew; game thread only.
+void ipxt_check_server();
+uint32_t ipxt_heard_count();  // datagrams from the server so far
 int IPX_ClientLoop(void* node);
 
 // Receiver steps. ipxt_receive_datagram checks a datagram that arrived on the

@@ -41,6 +41,10 @@ void mp_send_text(const std::string& text, uint8_t kind) {
 
 void mp_pump_network(const MpPumpHandlers& h) {
   if (!MpConnected) return;
+  if (NetGameNumber == 0 && net_link_lost()) {
+    if (h.lost) h.lost();
+    return;
+  }
   net_poll();
   Payload p;
   if (mp_recv_message(p, kMsgChatLine)) h.print(text_of(p).c_str(), 1);
@@ -101,6 +105,16 @@ void mp_send_join_request(int row, const JoinRequest& r) {
   if (row < 0 || row >= kNetGameRows) return;
   auto p = join_request_encode(r);
   mp_send_message(p.data(), kJoinRequestBytes, static_cast<uint8_t>(kMsgJoinRequestBase + row));
+}
+
+int32_t ServerVouch::at(int32_t now) {
+  const uint32_t count = net_heard_count();
+  if (!started_ || count != count_) {
+    started_ = true;
+    count_ = count;
+    tick_ = now;
+  }
+  return tick_;
 }
 
 void mp_discard_received() {

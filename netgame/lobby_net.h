@@ -23,10 +23,13 @@ struct MpPumpHandlers {
   std::function<const char*()> local_name;                // the local driver's name
   std::function<const char*(int row)> row_name;           // a driver row's name, null outside the roster
   std::function<void()> end_game;                         // another player aborted the network game
+  std::function<void()> lost;                             // the connection to the server has gone
 };
 // Steps 3 and 4 of the menu pump: poll, then at most one frame of each kind
 // (chat line, notice, who-is-online, abort, serial abort, waiting-for-race).
-// An abort counts only in a game.
+// An abort counts only in a game. In the lobby a connection whose server has
+// gone is handed to `lost` instead; in a game every wait has a limit of its
+// own that ends the game, and the node meets the loss back in the lobby.
 void mp_pump_network(const MpPumpHandlers& h);
 // The serial link's abort routine: the serial link is not part of this system.
 int mp_serial_abort();
@@ -42,6 +45,21 @@ std::vector<JoinRequest> mp_take_join_requests(int row);
 
 void mp_send_announce(const NetGameAnnounce& a);
 void mp_send_join_request(int row, const JoinRequest& r);
+
+// The lobby's clock as far as the server vouches for it: the tick of the last
+// turn in which anything new had come from the server. A player's silence
+// counts only up to there, so a silence that the server shares is taken for
+// the lost connection that it is (which the pump tells), not for a player
+// who has gone.
+class ServerVouch {
+ public:
+  int32_t at(int32_t now);
+
+ private:
+  bool started_ = false;
+  uint32_t count_ = 0;
+  int32_t tick_ = 0;
+};
 
 // Forgets what the lobby queue holds: only frames that arrive later are read.
 void mp_discard_received();

@@ -174,11 +174,15 @@ void chat_run() {
     }
     if ((input_poll_key() & 0xFF) == kScanF1) break;
     if (MenuAbortFlag && MpConnected) break;
+    if (!MpConnected) break;  // the server has gone: nobody hears the chat now
   }
 
   ChatOpen = 0;
   if (DrawTarget && !saved.empty()) std::copy(saved.begin(), saved.end(), DrawTarget);
-  if (MpConnected && !MenuAbortFlag) {
+  // The chat opens only while connected: without a connection now, the
+  // connection went meanwhile and its line is to be seen.
+  if (!MenuAbortFlag) {
+    if (!MpConnected) menu_restore_box(0, 371, 639, 109);  // the chat hint goes too
     menu_draw_messages();
     vesa_copy_screen();
   }

@@ -129,6 +129,7 @@ void tell_everyone(const std::string& text) {
 
 int mp_host_new_game() {
   const int row = find_free_row();
+  if (!MpConnected) return 0;  // the server went while the rows were looked at
   if (row < 0) return all_rows_taken_box();
 
   tell_everyone(mp_text::hosted(career_local_driver_name()));
@@ -142,6 +143,7 @@ int mp_host_new_game() {
 
   g_ticks = 0;
   timer_set_callback(announce_tick);
+  ServerVouch vouch;
   bool started = false;
   int key = 0;
   for (;;) {
@@ -150,9 +152,11 @@ int mp_host_new_game() {
       break;
     }
     mp_poll_menu_messages();
+    if (!MpConnected) break;  // the server has gone, and the game with it
     const int32_t now = timer_counter();
     bool changed = lobby_roster_apply(roster, mp_take_join_requests(row), now);
-    changed |= lobby_roster_expire(roster, now);
+    // Players fall silent only while the server is heard (else the connection has gone).
+    changed |= lobby_roster_expire(roster, vouch.at(now));
     key = input_poll_key() & 0xFF;
     if (roster.players == 4) key = kScanEnter;
     if (enter_key(key)) {
@@ -174,6 +178,10 @@ int mp_host_new_game() {
     if (key == kScanEsc) break;
   }
   timer_clear_callback();
+  if (!MpConnected) {
+    discard_keys();
+    return 0;
+  }
   main_menu_draw_chat_hint();
   menu_draw_messages();
 

@@ -115,18 +115,23 @@ int lobby_wait_for_host(int x, int y, int row, int* players) {
   timer_set_callback(request_tick);
 
   int32_t heard = timer_counter();
+  ServerVouch vouch;
   int result = -1;
   const char* outcome = nullptr;
   while (result < 0) {
     int key = input_poll_key() & 0xFF;
     mp_poll_menu_messages();
     mp_poll_menu_messages();
+    if (!MpConnected) {  // the server has gone: nobody can start or close this game now
+      timer_clear_callback();
+      return 0;
+    }
     ui_spinner_draw(x + 15, y + 19);
     WaitOutcome w = waitroom_decide(row, mp_take_announcements());
     if (w.kind == WaitOutcome::Heard) heard = timer_counter();
     // A host whose machine has gone says nothing more: after the silence limit
-    // the game counts as closed.
-    if (w.kind == WaitOutcome::Closed || timer_counter() - heard > kMpSilenceTicks) {
+    // (while the server is heard) the game counts as closed.
+    if (w.kind == WaitOutcome::Closed || vouch.at(timer_counter()) - heard > kMpSilenceTicks) {
       result = 2;
       outcome = "Host closed the game!";
     } else if (w.kind == WaitOutcome::Started) {
@@ -172,7 +177,7 @@ void join_browse_run() {
   join_draw_list(kListX, kListY, selected);
 
   int joined_row = -1, players = 0;
-  while (joined_row < 0) {
+  while (joined_row < 0 && MpConnected) {
     mp_poll_menu_messages();
     bool redraw = take_frames_for_list();
     int key = input_poll_key() & 0xFF;
@@ -196,6 +201,7 @@ void join_browse_run() {
           joined_row = selected;
           break;
         }
+        if (!MpConnected) break;
         if (DrawTarget && !saved.empty()) std::copy(saved.begin(), saved.end(), DrawTarget);
         menus_inactive();
         if (result == 2) browser_clear_row(g_browser, selected);
@@ -211,7 +217,7 @@ void join_browse_run() {
 
   mp_discard_received();
   discard_keys();
-  main_menu_draw_chat_hint();
+  if (MpConnected) main_menu_draw_chat_hint();
   menu_draw_messages();
   if (joined_row < 0) return;
 

@@ -47,6 +47,25 @@ void box_and_wait_key(int x, int y, int w, int h, const char* first, int fx, int
   discard_keys();
 }
 
+// The transport down, and the menus and the roster as they are without a connection.
+void to_disconnected() {
+  net_shutdown();
+  menu_apply_event(MenuEvent::NetDisconnected, NetMode);
+  MpConnected = 0;
+  NetMode = 0;
+  career_init_roster();
+  career_set_local_player_row(kPlayerStartRow);
+}
+
+// The Multiplayer menu offering Network Connection again. The chat hint
+// reaches into the menu area: it goes with it.
+void draw_disconnected_menu() {
+  main_menu_restore_menu_area();
+  menu_draw(0, 0);
+  menu_draw(2, 1);
+  vesa_copy_screen();
+}
+
 void disconnect() {
   std::string text = mp_text::left(career_local_driver_name());
   msglog_add(text.c_str(), 0);
@@ -56,17 +75,8 @@ void disconnect() {
   menu_draw_messages();
   vesa_copy_screen();
   net_wait_drain();
-  net_shutdown();
-  menu_apply_event(MenuEvent::NetDisconnected, NetMode);
-  MpConnected = 0;
-  NetMode = 0;
-  career_init_roster();
-  // The chat hint reaches into the menu area: it goes with it.
-  main_menu_restore_menu_area();
-  menu_draw(0, 0);
-  menu_draw(2, 1);
-  vesa_copy_screen();
-  career_set_local_player_row(kPlayerStartRow);
+  to_disconnected();
+  draw_disconnected_menu();
 }
 
 }  // namespace
@@ -83,8 +93,21 @@ void mp_chat_print_line(const char* text, int kind) {
   }
 }
 
+void netconn_lost() {
+  // Nothing can go out any more: a host's announcements and a waiting
+  // player's repeats stop, and the line is this player's alone.
+  timer_clear_callback();
+  to_disconnected();
+  MenuDesc[2].current = first_selectable(2);  // Network Connection
+  if (msglog_visible && !ChatOpen) menu_restore_box(0, 371, 639, 109);
+  mp_chat_print_line(mp_text::kServerLost, 0);
+  if (MpMenuShown) draw_disconnected_menu();
+}
+
 int netconn_connect() {
   if (NetMode != kNetModeIpx) return 0;
+  // A connection whose server has gone silent is no connection: register anew.
+  net_check_server();
   if (IPX_InstallationCheck() != 255) {
     box_and_wait_key(28, 198, 595, 86, "Netware IPX-protocol not loaded!", 37, 208, "Press any key to continue.", 97,
                      240);

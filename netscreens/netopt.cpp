@@ -195,7 +195,8 @@ void trksel_run() {
 }
 
 void netopt_menu_run() {
-  for (;;) {
+  // Without a connection there is no game to set up: back to the Multiplayer menu.
+  while (MpConnected) {
     main_menu_restore_menu_area();
     menu_set_text(4, 2, GameFlags.weapons_on ? "Weapons On" : "Weapons Off");
     menu_draw(0, 0);

@@ -13,6 +13,10 @@ void menu_run_multiplayer();
 void netconn_toggle();  // connect through the licence card, or disconnect
 int netconn_connect();  // 1 connected, 0 no IPX driver
 void mp_chat_print_line(const char* text, int kind);
+// The pump found the server gone while in the lobby: the player is told, and
+// the menus offer Network Connection again. The screens that wait on the
+// lobby see MpConnected clear and leave.
+void netconn_lost();
 void mp_fatal_error_exit();  // never returns
 // The pump's text for a transport error state, and the help line after it.
 const char* mp_error_text(int error_state);

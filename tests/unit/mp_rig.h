@@ -111,14 +111,14 @@ class Peer {
   // The network half of the menu pump, as this player's menus would run it.
   void pump() {
     MpPumpHandlers h{[this](const char* text, int) { heard(text); }, [this] { return name.c_str(); },
-                     [](int) -> const char* { return "Row"; }, [this] { aborted = true; }};
+                     [](int) -> const char* { return "Row"; }, [this] { aborted = true; }, [this] { lost = true; }};
     mp_pump_network(h);
   }
 
   const std::string name;
   NetNode node;       // in the lobby
   NetNode game_node;  // on the socket of the game the player will play, when it has one
-  std::atomic<bool> quit{false}, done{false}, aborted{false};
+  std::atomic<bool> quit{false}, done{false}, aborted{false}, lost{false};
   // What the player's start of the game gave it.
   std::atomic<int> slot{-2}, row{-1}, players{0};
   DriverRecord rows[4] = {};
@@ -269,7 +269,7 @@ class Screens : public DummyVideoTest {
     self() = this;
     sys_set_pump_hook(hook);
     netgame_set_hub_runner(hub_stand_in);
-    server = std::make_unique<tunnel::TunnelServer>(net_rig::test_server());
+    server = std::make_unique<tunnel::TunnelServer>(server_options());
     ASSERT_TRUE(server->start()) << server->error();
     net_node_select(&node);
     net_rig::be_patient(node);
@@ -304,6 +304,20 @@ class Screens : public DummyVideoTest {
     mem_free_all();
     netopt_default_track_picks();
     GameFlags = {1, 10000, 2, kPlayerStartRow};
+  }
+
+  // The server pings, as a real one does: the screens take a player's
+  // silence for his absence only while the server is heard.
+  static tunnel::Options server_options(uint16_t port = 0) {
+    tunnel::Options o = net_rig::test_server(100);
+    o.port = port;
+    return o;
+  }
+  // The server killed, and a new one started on the same port.
+  void kill_server() { server.reset(); }
+  void restart_server(uint16_t port) {
+    server = std::make_unique<tunnel::TunnelServer>(server_options(port));
+    ASSERT_TRUE(server->start()) << server->error();
   }
 
   // A player whose node is in the lobby and, for `game` 1 to 4, whose game node waits on that game's socket.

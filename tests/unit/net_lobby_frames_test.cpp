@@ -79,7 +79,7 @@ TEST_F(LobbyFrames, ThePumpHandsOutOneFrameOfEachKind) {
   std::vector<std::pair<std::string, int>> printed;
   int ended = 0;
   MpPumpHandlers h{[&](const char* text, int kind) { printed.emplace_back(text, kind); }, [] { return "Ace"; },
-                   [](int row) -> const char* { return row == 2 ? "Cy" : nullptr; }, [&] { ++ended; }};
+                   [](int row) -> const char* { return row == 2 ? "Cy" : nullptr; }, [&] { ++ended; }, {}};
   arrive_text(1, "<Bob> one");
   arrive_text(6, "-- notice");
   arrive_text(1, "<Bob> two");
@@ -116,7 +116,7 @@ TEST_F(LobbyFrames, ThePumpHandsOutOneFrameOfEachKind) {
 TEST_F(LobbyFrames, TextsFromOtherMachinesReachTheLogAsTypableCharactersOnly) {
   std::vector<std::string> printed;
   MpPumpHandlers h{[&](const char* text, int) { printed.emplace_back(text); }, [] { return "Ace"; },
-                   [](int) -> const char* { return nullptr; }, [] {}};
+                   [](int) -> const char* { return nullptr; }, [] {}, {}};
   arrive_text(1, "<Bob> a\x01\x1F b\x7F\x80\xFA\xFF c~");
   arrive_text(6, "\x9B-- notice\n");
   mp_pump_network(h);

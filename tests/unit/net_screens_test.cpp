@@ -257,6 +257,93 @@ TEST_F(NetScreensThreads, TheWaitingRoomEndsWhenTheHostClosesOrVanishesOrThePlay
   }
 }
 
+// The server is killed while this player waits in the lobby, as a player in
+// a waiting room and as a host: he is told, leaves the wait (a silence that the
+// server shares is not taken for a host who closed), the menus offer Network
+// Connection, and connecting registers anew with the server that is back.
+TEST_F(NetScreensThreads, AServerKilledInTheLobbyIsToldAndNetworkConnectionRegistersAnew) {
+  net_rig::Log log;
+  node.tunnel.silence_limit_ms = 800;
+  const uint16_t port = server->port();
+  auto expect_told_and_disconnected = [&] {
+    EXPECT_FALSE(timed_out);
+    EXPECT_TRUE(log_has(mp_text::kServerLost));
+    EXPECT_TRUE(log.has("IPX: Server disconnected unexpectedly\n"));
+    EXPECT_EQ(MpConnected, 0);
+    EXPECT_EQ(NetMode, 0);
+    EXPECT_STREQ(menu_text(2, 2), "Network Connection");
+    EXPECT_FALSE(menu_enabled(2, 0) || menu_enabled(2, 1));
+    EXPECT_EQ(MenuDesc[2].current, 2) << "the cursor on the entry that helps";
+    EXPECT_TRUE(menu_enabled(0, 0)) << "single player is open again";
+  };
+  auto reconnect = [&] {
+    restart_server(port);
+    log.clear();
+    connect();
+    // Registered anew; the transport's own check after it finds the connection real.
+    const std::string text = log.text();
+    const size_t registered = text.find("IPX Tunneling Client connected to server at 127.0.0.1.\n");
+    ASSERT_NE(registered, std::string::npos);
+    EXPECT_LT(registered, text.find("IPX Tunneling Client already connected."));
+    EXPECT_EQ(server->node_count(), 1);
+    EXPECT_EQ(MpConnected, 1);
+    EXPECT_STREQ(menu_text(2, 2), "Disconnect Network");
+  };
+  connect();
+  {
+    SCOPED_TRACE("waiting to join");
+    auto host = std::make_shared<ListingHost>();
+    Peer& hal = peer("Hal");
+    hal.start([host](Peer& p) { host->run(p, false, -1); });
+    bool killed = false;
+    script = [&, host](int32_t) {
+      if (!killed && host->listed == 2) {
+        killed = true;
+        kill_server();
+        clock.set_rate(40);  // the host's silence limit passes long before the server's
+      }
+      return Key{};
+    };
+    EXPECT_EQ(lobby_wait_for_host(151, 197, 1), 0) << "left, neither closed nor started";
+    script = nullptr;
+    clock.set_rate(1);
+    hal.stop();
+    expect_told_and_disconnected();
+  }
+  reconnect();
+  {
+    SCOPED_TRACE("hosting");
+    msglog_clear();
+    Peer& bob = peer("Bob");
+    bob.start([](Peer& p) { mp_rig::joiner(p, 5); });
+    bool killed = false;
+    script = [&](int32_t) {
+      if (!killed && bob.row >= 0) {
+        killed = true;
+        kill_server();
+        clock.set_rate(40);
+      }
+      return Key{};
+    };
+    EXPECT_EQ(mp_host_new_game(), 0);
+    script = nullptr;
+    clock.set_rate(1);
+    EXPECT_FALSE(at_hub.reached);
+    EXPECT_FALSE(log_has("-- Ace closed the netgame.")) << "nobody would hear it";
+    expect_told_and_disconnected();
+  }
+  reconnect();
+  {
+    SCOPED_TRACE("leaving before the loss was noticed");
+    kill_server();
+    netconn_toggle();  // Disconnect, at once
+    EXPECT_EQ(MpConnected, 0);
+    EXPECT_EQ(node.tunnel.connected, true) << "the tunnel client stays, as ever";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  }
+  reconnect();
+}
+
 TEST_F(NetScreensThreads, AHostDropsAVanishedPlayerAndStartsNoGameWithoutHim) {
   Peer& bob = peer("Bob");
   bob.start([](Peer& p) { mp_rig::joiner(p, 5, true); });

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include "core/clock.h"
@@ -396,6 +397,74 @@ TEST(TunnelThreadsClient, RegistrationTimesOutAfterASecondAndClosesTheSocket) {
   }
   server.join();
   EXPECT_EQ(node.tunnel.local.node[5], 0x02);
+}
+
+}  // namespace
+
+namespace {
+
+// A server that stops answering is dropped once it has been silent for twice
+// its ping interval (and never sooner than the shortest silence); until then
+// the client stays "already connected", and afterwards a start registers anew
+// with the server that is back on the same port.
+TEST(TunnelThreadsClient, AServerSilentPastItsLimitIsDroppedAndTheNextStartRegistersAnew) {
+  net_rig::Log log;
+  auto server = std::make_unique<tunnel::TunnelServer>(net_rig::test_server(40));
+  ASSERT_TRUE(server->start()) << server->error();
+  const uint16_t port = server->port();
+  NetNode n;
+  n.tunnel.silence_limit_ms = 400;
+  ASSERT_TRUE(connect(n, port));
+  Use u(n);
+  ASSERT_TRUE(wait_until([&] { return n.tunnel.ping_gap_ms != 0; })) << "two pings show the interval";
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  ipxt_check_server();
+  EXPECT_EQ(ipxt_connected(), 1) << "pinged all along";
+  log.clear();
+  EXPECT_EQ(IPX_InstallationCheck(), 255);
+  EXPECT_TRUE(log.has("IPX Tunneling Client already connected.\n"));
+
+  server.reset();  // the server is killed
+  const auto gone = std::chrono::steady_clock::now();
+  ASSERT_TRUE(wait_until([] { return ipxt_server_silent() == 1; }, 5000));
+  EXPECT_GE(std::chrono::steady_clock::now() - gone, std::chrono::milliseconds(300)) << "not before the limit";
+  EXPECT_EQ(ipxt_connected(), 1) << "only the game thread disconnects";
+  ipxt_check_server();
+  EXPECT_EQ(ipxt_connected(), 0);
+  EXPECT_TRUE(log.has("IPX: Server disconnected unexpectedly\n"));
+  EXPECT_EQ(n.tunnel.thread, nullptr) << "the receiver has stopped";
+
+  tunnel::Options o = net_rig::test_server(40);
+  o.port = port;
+  tunnel::TunnelServer back(o);
+  ASSERT_TRUE(back.start()) << back.error();
+  log.clear();
+  EXPECT_EQ(IPX_InstallationCheck(), 255);
+  EXPECT_TRUE(log.has("IPX Tunneling Client connected to server at 127.0.0.1.\n"));
+  EXPECT_FALSE(log.has("already connected"));
+  EXPECT_EQ(back.node_count(), 1);
+}
+
+// How long a silence may last: twice the pings' interval, never less than the
+// shortest silence, and six times that while the interval is not yet known.
+TEST(TunnelThreadsClient, TheSilenceLimitFollowsThePingsInterval) {
+  struct Case {
+    uint32_t gap_ms, silent_ms;
+    int gone;
+  } cases[] = {{0, 5500, 0}, {0, 6500, 1}, {100, 900, 0}, {100, 1100, 1}, {2000, 3800, 0}, {2000, 4200, 1}};
+  NetNode n;
+  Use u(n);
+  n.tunnel.silence_limit_ms = 1000;
+  n.tunnel.connected = true;
+  for (const Case& c : cases) {
+    using namespace std::chrono;
+    const auto now = static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    n.tunnel.ping_gap_ms = c.gap_ms;
+    n.tunnel.heard_ms = now - c.silent_ms;
+    EXPECT_EQ(ipxt_server_silent(), c.gone) << "gap " << c.gap_ms << ", silent " << c.silent_ms;
+  }
+  n.tunnel.connected = false;
+  EXPECT_EQ(ipxt_server_silent(), 0) << "nothing to lose";
 }
 
 }  // namespace
