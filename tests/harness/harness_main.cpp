@@ -2,7 +2,7 @@
 // virtual clock, with SDL's dummy drivers, feeding a key script into SDL's
 // event queue at given tick numbers.
 //
-// Usage: vrumm_harness [--real-clock] [--race RACE] [SCRIPT_FILE]
+// Usage: vrumm_harness [--real-clock] [--race RACE] [--server-port N] [SCRIPT_FILE]
 // Script lines: "<tick> down <key>", "<tick> up <key>", "<tick> press <key>"
 // (down, then up two ticks later), "<tick> quit", "<tick> delete <file>" (removes
 // a file of the working directory, so a test sees whether the game writes it
@@ -12,7 +12,9 @@
 //
 // "await <text>" holds the rest of the script until the console shows a new
 // line containing <text> (after the previous await was met); the ticks of the
-// lines after it count from that moment. Each key event is echoed on the
+// lines after it count from that moment. "await file <name>" holds it until
+// the working directory has that file (a test's word that it has done its
+// part, such as starting a tunnelling server again). Each key event is echoed on the
 // console with its tick. The game's races are driven by the harness's own
 // driver (race_drivers.h), whose lines can be awaited. On the virtual clock the
 // window is the race screen's size with nearest scaling: the game draws the
@@ -35,6 +37,10 @@
 // instant the timer recognises each tick; a callback of the game's own, such
 // as the race's control sampler, runs on after it), "<tick> report" prints
 // them as one "harness: measured" line.
+//
+// --server-port points the game's tunnel client at a tunnelling server on
+// that port of the local machine, in place of the game's own 8888, and waits
+// for its answer to a registration as long as it takes.
 #include <SDL.h>
 #include <sys/resource.h>
 
@@ -55,6 +61,7 @@
 #include "core/pcx.h"
 #include "core/timer.h"
 #include "core/video.h"
+#include "net/node.h"
 #include "race/race_boards.h"
 #include "race_drivers.h"
 #include "race_rig.h"
@@ -63,7 +70,7 @@ namespace {
 
 struct ScriptEvent {
   int tick;
-  enum Kind { Down, Up, Quit, Delete, Measure, Report, Snap, Boards, Await } kind;
+  enum Kind { Down, Up, Quit, Delete, Measure, Report, Snap, Boards, Await, AwaitFile } kind;
   SDL_Scancode key;
   std::string file;  // the file of Delete and Snap, the text of Await
 };
@@ -188,6 +195,13 @@ void push_due_events() {
   int32_t now = timer_counter();
   while (g_next < g_events.size()) {
     const ScriptEvent& e = g_events[g_next];
+    if (e.kind == ScriptEvent::AwaitFile) {
+      if (!std::ifstream(e.file)) return;
+      g_base = now;
+      std::printf("harness: tick %d await met: file %s\n", now, e.file.c_str());
+      ++g_next;
+      continue;
+    }
     if (e.kind == ScriptEvent::Await) {
       const size_t found = g_console.find(e.file);
       if (found == std::string::npos) return;
@@ -240,7 +254,9 @@ void push_due_events() {
 void sort_stretches() {
   auto from = g_events.begin();
   while (from != g_events.end()) {
-    auto to = std::find_if(from, g_events.end(), [](const ScriptEvent& e) { return e.kind == ScriptEvent::Await; });
+    auto to = std::find_if(from, g_events.end(), [](const ScriptEvent& e) {
+      return e.kind == ScriptEvent::Await || e.kind == ScriptEvent::AwaitFile;
+    });
     std::stable_sort(from, to, [](const ScriptEvent& a, const ScriptEvent& b) { return a.tick < b.tick; });
     from = to == g_events.end() ? to : to + 1;
   }
@@ -259,6 +275,10 @@ bool load_script(const char* path) {
   std::string line;
   while (std::getline(in, line)) {
     if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    if (line.rfind("await file ", 0) == 0) {
+      g_events.push_back({0, ScriptEvent::AwaitFile, SDL_SCANCODE_UNKNOWN, line.substr(11)});
+      continue;
+    }
     if (line.rfind("await ", 0) == 0) {
       g_events.push_back({0, ScriptEvent::Await, SDL_SCANCODE_UNKNOWN, line.substr(6)});
       continue;
@@ -386,6 +406,15 @@ int main(int argc, char** argv) {
   if (argc > 2 && std::string(argv[1]) == "--race") {
     if (!parse_race(argv[2], race)) return 2;
     race_mode = true;
+    argc -= 2, argv += 2;
+  }
+  if (argc > 2 && std::string(argv[1]) == "--server-port") {
+    const int port = std::atoi(argv[2]);
+    if (port <= 0 || port > 65535) return 2;
+    ipxt_set_server("127.0.0.1", static_cast<uint16_t>(port));
+    // The test's server is sure to answer, but on the virtual clock the
+    // registration's second passes in a moment of real time.
+    net_node().tunnel.register_timeout_ms = 60000;
     argc -= 2, argv += 2;
   }
   if (argc > 1 && !load_script(argv[1])) return 2;

@@ -309,7 +309,7 @@ class Screens : public DummyVideoTest {
   // The server pings, as a real one does: the screens take a player's
   // silence for his absence only while the server is heard.
   static tunnel::Options server_options(uint16_t port = 0) {
-    tunnel::Options o = net_rig::test_server(100);
+    tunnel::Options o = net_rig::test_server(25);
     o.port = port;
     return o;
   }

@@ -358,11 +358,12 @@ TEST_F(NetScreensThreads, AHostDropsAVanishedPlayerAndStartsNoGameWithoutHim) {
       asked_at = tick;
       clock.set_rate(40);
     }
-    if (!entered && tick - asked_at >= kMpSilenceTicks + 60) {
+    // Past the limit by more than the server's pings are apart at this rate.
+    if (!entered && tick - asked_at >= kMpSilenceTicks + 150) {
       entered = true;
       return Key{kScanEnter, 13};
     }
-    if (entered && tick - asked_at > kMpSilenceTicks + 100) return Key{kScanEsc, 27};
+    if (entered && tick - asked_at > kMpSilenceTicks + 200) return Key{kScanEsc, 27};
     return Key{};
   };
   EXPECT_EQ(mp_host_new_game(), 0) << "Enter with the host alone is ignored";
