@@ -1,6 +1,6 @@
 // Two real game processes in the network lobby through a tunnelling server on
-// a free port: one hosts a game, the other waits in its waiting room. The
-// server is killed; each game drops the silent server, and once the server is
+// a free port: one hosts a game (passing through the track selection first),
+// the other waits in its waiting room. The server is killed; each game drops the silent server, and once the server is
 // back, Network Connection (offered again where Disconnect stood) registers
 // anew instead of answering "already connected".
 #include <gtest/gtest.h>
@@ -36,9 +36,12 @@ const std::string kLoseAndReconnect = std::string("await ") + kLost + "\n" + "20
                                       press(40, "Return") + press(240, "A") + press(280, "Return") + "await " +
                                       kRegistered + "\n" + "100 quit\n";
 
-// Initialize A New Game, then Initialize Game (three entries down the options).
-const std::string kHost = press(150, "Return") + press(250, "Down") + press(270, "Down") + press(290, "Down") +
-                          press(310, "Return") + "500 delete HOSTING\n";
+// Initialize A New Game; the options as they come (OPTIONS.PCX), Select Tracks
+// and at once Accept (left of the first track), the options again
+// (ACCEPTED.PCX); then Initialize Game, three entries down.
+const std::string kHost = press(150, "Return") + "300 snap OPTIONS.PCX\n" + press(320, "Return") + press(450, "Left") +
+                          press(500, "Return") + "700 snap ACCEPTED.PCX\n" + press(720, "Down") + press(740, "Down") +
+                          press(760, "Down") + press(780, "Return") + "1000 delete HOSTING\n";
 
 // Join An Existing Game once the host's game is open, and Enter on its row.
 const std::string kJoin =
@@ -106,6 +109,20 @@ TEST(NetLobbyProcesses, AServerKilledWhilePlayersWaitIsDroppedAndConnectingRegis
     EXPECT_EQ(log.compare(again, std::string(kRegistered).size(), kRegistered), 0) << log.substr(again, 80);
   }
   EXPECT_EQ(server->node_count(), 2) << "both registered with the server that is back";
+
+  // The options menu came back from the track selection whole, over the
+  // screen it stood on (only the menu's turning cursor may differ).
+  const PcxPicture options = read_pcx(host.dir.path() / "OPTIONS.PCX");
+  const PcxPicture accepted = read_pcx(host.dir.path() / "ACCEPTED.PCX");
+  ASSERT_EQ(options.width, 640);
+  ASSERT_EQ(accepted.pixels.size(), options.pixels.size());
+  int outside_cursor = 0;
+  for (size_t i = 0; i < options.pixels.size(); ++i) {
+    const int x = static_cast<int>(i % 640), y = static_cast<int>(i / 640);
+    const bool cursor = x >= 160 && x < 200 && y >= 200 && y < 240;
+    if (options.pixels[i] != accepted.pixels[i] && !cursor) ++outside_cursor;
+  }
+  EXPECT_EQ(outside_cursor, 0);
 }
 
 }  // namespace
