@@ -10,6 +10,7 @@
 #include "core/bpa.h"
 #include "core/bpk.h"
 #include "core/font.h"
+#include "core/keyboard.h"
 #include "format/career_art.h"
 #include "frontend/main_menu.h"
 #include "menu/menu_gfx.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int kEsc = 1, kEnter = 28, kLeft = 75;
 constexpr int kW = 640;
 
 using Picture = std::vector<uint8_t>;
@@ -67,17 +67,17 @@ TEST_F(NetScreenPictures, AfterAcceptTheOptionsMenuComesBackWholeWithItsHint) {
     if (before.empty()) {
       if (tick < 20) return Key{};
       before = shown();
-      return Key{kEnter, 13};  // Select Tracks
+      return Key{kScanEnter, 13};  // Select Tracks
     }
     if (accepted < 0) {
       if (!TrackSnapshots[0] || tick < 60) return Key{};
       accepted = tick;
-      return Key{kLeft, 0};  // from the first track round to Accept
+      return Key{kScanLeft, 0};  // from the first track round to Accept
     }
-    if (tick == accepted + 10) return Key{kEnter, 13};  // on Accept
+    if (tick == accepted + 10) return Key{kScanEnter, 13};  // on Accept
     if (tick < accepted + 10 + kWipeSteps + 30) return Key{};
     if (after.empty()) after = shown();
-    return Key{kEsc, 27};
+    return Key{kScanEsc, 27};
   };
   netopt_menu_run();
   ASSERT_FALSE(timed_out);
