@@ -286,25 +286,14 @@ void market_menu_run() {
       draw_box_panel(market_cursor);
       vesa_copy_screen();
     }
-    switch (input_poll_key() & 0xFF) {
-      case kScanEsc:
-        left_with_esc = true;
-        f.music_fade_in_pending = 1;
-        break;
-      case kScanEnter:
-      case kScanKpEnter: market_enter_item(); break;
-      case kScanF1:
-        menu_open_chat();
-        break;
-      case kScanKpUp:
-      case kScanUp: market_cursor_up(); break;
-      case kScanKpLeft:
-      case kScanLeft: market_cursor_left(); break;
-      case kScanKpRight:
-      case kScanRight: market_cursor_right(); break;
-      case kScanKpDown:
-      case kScanDown: market_cursor_down(); break;
-      default: break;
+    static constexpr ShopCursorMoves kMarketMoves = {market_enter_item, market_cursor_up, market_cursor_down,
+                                                     market_cursor_left, market_cursor_right};
+    const int key = input_poll_key() & 0xFF;
+    if (key == kScanEsc) {
+      left_with_esc = true;
+      f.music_fade_in_pending = 1;
+    } else {
+      shop_answer_key(key, kMarketMoves);
     }
     shop_quick_keys(redraw_after_quick_key);
     if (MpConnected && MenuAbortFlag) break;

@@ -217,23 +217,12 @@ void typed_word(HubVisit& visit, int key) {
 }
 
 void dispatch_key(HubVisit& visit, int key) {
-  switch (key) {
-    case kScanEsc: visit.leave = true; break;
-    case kScanEnter:
-    case kScanKpEnter: hub_activate(); break;
-    case kScanF1:
-      menu_open_chat();
-      break;
-    case kScanKpUp:
-    case kScanUp: shop_cursor_up(); break;
-    case kScanKpLeft:
-    case kScanLeft: shop_cursor_left(); break;
-    case kScanKpRight:
-    case kScanRight: shop_cursor_right(); break;
-    case kScanKpDown:
-    case kScanDown: shop_cursor_down(); break;
-    default: break;
-  }
+  static constexpr ShopCursorMoves kHubMoves = {hub_activate, shop_cursor_up, shop_cursor_down, shop_cursor_left,
+                                                shop_cursor_right};
+  if (key == kScanEsc)
+    visit.leave = true;
+  else
+    shop_answer_key(key, kHubMoves);
 }
 
 // The whole hub again after a quick save or load, under the result's message box.

@@ -10,6 +10,7 @@
 #include "core/config.h"
 #include "core/draw.h"
 #include "core/font.h"
+#include "core/keyboard.h"
 #include "core/palette.h"
 #include "core/timer.h"
 #include "core/video.h"
@@ -272,6 +273,23 @@ void shop_fade_in(bool music, FadeInShows shows) {
         shop_continue_anim_step();
     }
     menu_fade_palette(static_cast<uint32_t>(2 * i) << 16);
+  }
+}
+
+void shop_answer_key(int key, const ShopCursorMoves& moves) {
+  switch (key) {
+    case kScanEnter:
+    case kScanKpEnter: moves.enter(); break;
+    case kScanF1: menu_open_chat(); break;
+    case kScanKpUp:
+    case kScanUp: moves.up(); break;
+    case kScanKpLeft:
+    case kScanLeft: moves.left(); break;
+    case kScanKpRight:
+    case kScanRight: moves.right(); break;
+    case kScanKpDown:
+    case kScanDown: moves.down(); break;
+    default: break;
   }
 }
 

@@ -63,6 +63,17 @@ inline constexpr int32_t kShopFadeVolumeStep = 1310;
 // other tick moves on what the screen shows meanwhile.
 enum class FadeInShows { Nothing, Spinner, ContinueAnim };
 void shop_fade_in(bool music, FadeInShows shows);
+// The keys the hub and the market answer alike: Enter (main or keypad) takes
+// the box under the cursor, F1 opens the chat, the arrows (grey or keypad)
+// move the cursor; any other key does nothing.
+struct ShopCursorMoves {
+  void (*enter)();
+  void (*up)();
+  void (*down)();
+  void (*left)();
+  void (*right)();
+};
+void shop_answer_key(int key, const ShopCursorMoves& moves);
 // The quick keys: on a save, a load or a missing quick-save, `redraw(result)`
 // draws the screen again in full (frames and the panel under the cursor too),
 // which then stands at full brightness under the result's message box.

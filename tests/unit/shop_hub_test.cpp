@@ -168,6 +168,27 @@ TEST_F(ShopHub, ARuinedNetworkPlayerIsToppedUp) {
   EXPECT_EQ(CareerEventFlags.music_fade_in_pending, 0);
 }
 
+// Both key blocks move the cursors of the hub and the market alike.
+TEST(ShopKeys, EnterAndTheArrowsOfBothBlocks) {
+  static std::string moved;
+  static constexpr ShopCursorMoves kRecord = {[] { moved += "enter "; }, [] { moved += "up "; },
+                                              [] { moved += "down "; },  [] { moved += "left "; },
+                                              [] { moved += "right "; }};
+  struct Case {
+    int key;
+    const char* moved;
+  } cases[] = {
+      {kScanEnter, "enter "}, {kScanKpEnter, "enter "}, {kScanUp, "up "},       {kScanKpUp, "up "},
+      {kScanDown, "down "},   {kScanKpDown, "down "},   {kScanLeft, "left "},   {kScanKpLeft, "left "},
+      {kScanRight, "right "}, {kScanKpRight, "right "}, {kScanEsc, ""},         {kScanSpace, ""},
+  };
+  for (const Case& c : cases) {
+    moved.clear();
+    shop_answer_key(c.key, kRecord);
+    EXPECT_EQ(moved, c.moved) << c.key;
+  }
+}
+
 TEST_F(ShopHub, TheStatusPanel) {
   car(1, 2500, 50, 12345678);
   me().engine_level = 1;
