@@ -233,11 +233,13 @@ void race_build_car_params() {
   s.race_mirrored = RaceEntries[0].mirrored;
 }
 
+int32_t race_damage_percent(int32_t health) { return 100 - ((health + 1023) >> 10); }
+
 void race_store_results() {
   for (int i = 0; i < kRaceCars; ++i) {
     const RaceCarParams& p = Race.params[i];
     RaceEntry& e = RaceEntries[i];
-    e.damage = 100 - ((p.health + 1023) >> 10);
+    e.damage = race_damage_percent(p.health);
     e.place = p.place;
     e.money_units = p.money_units;
   }

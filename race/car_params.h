@@ -29,4 +29,7 @@ int race_table_model(int32_t model);
 // then the armoured driver's factor, then the cap.
 int32_t race_car_armour(int32_t table_armour, bool local, const char* name);
 void race_build_car_params();
+// A car's damage in percent as the results give it: 100 less its health in
+// percent rounded up, so a car with any health left reads at most 99.
+int32_t race_damage_percent(int32_t health);
 void race_store_results();

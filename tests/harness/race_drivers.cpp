@@ -3,6 +3,7 @@
 #include "core/console.h"
 #include "core/keyboard.h"
 #include "local_driver.h"
+#include "race/car_params.h"
 #include "race/race_loop.h"
 #include "race/race_world.h"
 #include "records/career_state.h"
@@ -27,7 +28,7 @@ void before_teardown() {
     // The local car's outcome as the race leaves it, for scripts and tests to
     // check the career's bookkeeping against.
     const int local = Race.state.local_car;
-    const int damage = 100 - ((Race.params[local].health + 1023) >> 10);
+    const int damage = race_damage_percent(Race.params[local].health);
     con_printf("harness: race over %d local %d place %d lapped %d units %d damage %d\n", g_races, local,
                Race.cars[local].position, CareerEventFlags.lapped, Race.params[local].money_units, damage);
   }

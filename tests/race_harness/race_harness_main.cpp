@@ -4,6 +4,8 @@
 // Usage: vrumm_race_harness [options]
 //   --track TRn  --laps N  --cars N  --local N  --seed N  --weapons
 //   --still               the local car stands still
+//   --straight            the local car accelerates and never steers
+//   --damage-after-go N1,N2,...  notes every car's damage N steps after GO
 //   --mirrored            the mirrored track
 //   --tape FILE           the local car's control bytes, one per sample
 //   --record FILE         writes the local car's sampled control bytes
@@ -24,7 +26,7 @@
 
 namespace {
 
-std::vector<int> parse_frames(const std::string& list) {
+std::vector<int> parse_numbers(const std::string& list) {
   std::vector<int> frames;
   std::stringstream in(list);
   std::string item;
@@ -34,8 +36,8 @@ std::vector<int> parse_frames(const std::string& list) {
 
 int usage() {
   std::fprintf(stderr, "usage: vrumm_race_harness [--track TRn] [--laps N] [--cars N] [--local N] [--seed N] "
-                       "[--weapons] [--still] [--mirrored] [--tape FILE] [--record FILE] [--sound] [--pcx F,..] "
-                       "[--pcx-prefix P] [--goldens] [--write-goldens FILE]\n");
+                       "[--weapons] [--still] [--straight] [--damage-after-go N,..] [--mirrored] [--tape FILE] "
+                       "[--record FILE] [--sound] [--pcx F,..] [--pcx-prefix P] [--goldens] [--write-goldens FILE]\n");
   return 2;
 }
 
@@ -57,6 +59,8 @@ int main(int argc, char** argv) {
     else if (a == "--seed") spec.seed = static_cast<uint32_t>(std::strtoul(value().c_str(), nullptr, 10));
     else if (a == "--weapons") spec.weapons = true;
     else if (a == "--still") spec.local = race_rig::LocalDriver::StandStill;
+    else if (a == "--straight") spec.local = race_rig::LocalDriver::Straight;
+    else if (a == "--damage-after-go") spec.damage_after_go = parse_numbers(value());
     else if (a == "--mirrored") spec.mirrored = true;
     else if (a == "--tape") {
       std::ifstream in(value(), std::ios::binary);
@@ -65,7 +69,7 @@ int main(int argc, char** argv) {
       spec.local = race_rig::LocalDriver::Tape;
     } else if (a == "--record") record = value();
     else if (a == "--sound") options.sound = true;
-    else if (a == "--pcx") options.pcx_frames = parse_frames(value());
+    else if (a == "--pcx") options.pcx_frames = parse_numbers(value());
     else if (a == "--pcx-prefix") options.pcx_prefix = value();
     else if (a == "--goldens") goldens = true;
     else if (a == "--write-goldens") goldens_out = value();

@@ -21,11 +21,13 @@
 #include "core/timer.h"
 #include "core/video.h"
 #include "race/ai_driver.h"
+#include "race/car_params.h"
 #include "race/race_boards.h"
 #include "race/race_buffers.h"
 #include "race/race_controls.h"
 #include "race/race_loop.h"
 #include "race/race_world.h"
+#include "race/start_lights.h"
 #include "records/career_state.h"
 #include "sound/sound.h"
 
@@ -99,6 +101,8 @@ int32_t local_controls() {
     }
     case LocalDriver::StandStill:
       break;
+    case LocalDriver::Straight:
+      return ctl::kAccelerate;
   }
   return 0;
 }
@@ -117,6 +121,15 @@ void pump_hook() {
   if (g_run.prepared) press_controls(local_controls());
 }
 
+void note_damage() {
+  const auto& steps = g_run.spec->damage_after_go;
+  const int32_t after_go = tick_counter_get(1) - lights::kGo;
+  if (std::find(steps.begin(), steps.end(), after_go) == steps.end()) return;
+  RaceResult::DamageNote note{after_go, {}};
+  for (int i = 0; i < Race.state.car_count; ++i) note.damage[i] = race_damage_percent(Race.params[i].health);
+  g_run.result.damage_after_go.push_back(note);
+}
+
 void after_step() {
   uint64_t& h = g_run.result.car_checksum;
   for (int i = 0; i < Race.state.car_count; ++i) {
@@ -125,6 +138,7 @@ void after_step() {
     fnv(h, &c.y, sizeof c.y);
     fnv(h, &c.heading, sizeof c.heading);
   }
+  note_damage();
 }
 
 void write_frame_picture(int frame) {
@@ -191,7 +205,13 @@ std::string RaceResult::line(const std::string& name) const {
                 entries[1].money_units, entries[2].money_units, entries[3].money_units, race_clock, race_min,
                 race_sec, race_hund, best_min, best_sec, best_hund, steps, frames,
                 static_cast<unsigned long long>(car_checksum), static_cast<unsigned long long>(track_checksum));
-  return buf;
+  std::string out = buf;
+  for (const DamageNote& n : damage_after_go) {
+    std::snprintf(buf, sizeof buf, " damage@%d=%d,%d,%d,%d", n.after_go, n.damage[0], n.damage[1], n.damage[2],
+                  n.damage[3]);
+    out += buf;
+  }
+  return out;
 }
 
 void start(const Options& options) {

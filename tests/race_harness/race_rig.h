@@ -4,15 +4,18 @@
 // computer drivers drive the other cars, and reports the race: per entry place, damage and money
 // units, the clocks, the best lap, the step count, a running checksum of every
 // car's position and heading after each step, and a checksum of the final
-// track picture. It can write chosen frames as PCX pictures.
+// track picture. It can write chosen frames as PCX pictures, and note every
+// car's damage at chosen steps after GO.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace race_rig {
 
-enum class LocalDriver { Computer, Tape, StandStill };
+// Straight: accelerate, never steer.
+enum class LocalDriver { Computer, Tape, StandStill, Straight };
 
 struct RaceSpec {
   std::string name;          // golden name
@@ -31,6 +34,7 @@ struct RaceSpec {
   // of turned so that the local car always gets the first.
   bool drivers_by_slot = false;
   int money_unit_value = 50;  // dollars a money pickup shows
+  std::vector<int> damage_after_go;  // steps after GO at which every car's damage is noted
 };
 
 struct EntryResult {
@@ -48,7 +52,15 @@ struct RaceResult {
   uint64_t car_checksum = 0;
   uint64_t track_checksum = 0;
   std::vector<uint8_t> local_samples;  // the local car's sampled control bytes
-  // One line: "name key=value ...", the form of the golden file.
+  // At each step of RaceSpec::damage_after_go that the race reached, every
+  // car's damage in percent (0 for a car not in the race).
+  struct DamageNote {
+    int after_go;
+    std::array<int, 4> damage;
+  };
+  std::vector<DamageNote> damage_after_go;
+  // One line: "name key=value ...", the form of the golden file; the damage
+  // noted after GO follows as "damage@N=a,b,c,d" for step N.
   std::string line(const std::string& name) const;
 };
 
