@@ -62,9 +62,17 @@ bool spikes_ram(int i, int j) {
   return false;
 }
 
+// Car j's centre from car i's, each axis truncated as the scan lays the masks.
+void pair_offset(int i, int j, int32_t* dx, int32_t* dy) {
+  const RaceCar &ci = Race.cars[i], &cj = Race.cars[j];
+  *dx = trunc32(static_cast<double>(cj.x) - ci.x);
+  *dy = trunc32(static_cast<double>(cj.y) - ci.y);
+}
+
 void collide_pair(int i, int j, const uint64_t (*rows)[kMaskSide]) {
   RaceCar &ci = Race.cars[i], &cj = Race.cars[j];
-  const int32_t dx = trunc32(static_cast<double>(cj.x) - ci.x), dy = trunc32(static_cast<double>(cj.y) - ci.y);
+  int32_t dx = 0, dy = 0;
+  pair_offset(i, j, &dx, &dy);
   if (std::abs(dx) >= kApart || std::abs(dy) >= kApart) return;
   int r = 0, c = 0;
   if (!last_overlap(rows[i], rows[j], dx, dy, &r, &c)) return;
@@ -142,6 +150,17 @@ int32_t coll_side_sign(int32_t a, float v) { return static_cast<double>(a) * v >
 float coll_spin_impulse(int32_t t) {
   const int32_t q = t / 4;
   return q > 3 ? 3.0f : static_cast<float>(q);
+}
+
+bool cars_touch(int i, int j) {
+  int32_t dx = 0, dy = 0;
+  pair_offset(i, j, &dx, &dy);
+  if (std::abs(dx) >= kApart || std::abs(dy) >= kApart) return false;
+  uint64_t a[kMaskSide], b[kMaskSide];
+  car_mask_rows(i, a);
+  car_mask_rows(j, b);
+  int r = 0, c = 0;
+  return last_overlap(a, b, dx, dy, &r, &c);
 }
 
 void car_collide_all() {

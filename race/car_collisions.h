@@ -8,6 +8,9 @@
 
 // The collision pass over all pairs of cars (damping first).
 void car_collide_all();
+// Whether the masks of cars i and j overlap where the cars stand, as the
+// collision pass finds a contact.
+bool cars_touch(int i, int j);
 // Per car at the end of every simulation step, then the local car's crash sound.
 void car_contact_bookkeeping();
 

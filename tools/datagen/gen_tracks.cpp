@@ -44,6 +44,12 @@ void check_zone_order(const Design& d, const CentreLine& line, const track::Cell
   }
 }
 
+// The whole grid stands on the start straight, so that every car on it faces the same way.
+void check_grid_on_straight(const Design& d, const CentreLine& line) {
+  if (line.delta(line.straight_start(d.start_corner), track::start_arc(d, line)) < track::kGridDepth)
+    fail(d, "the grid does not fit on the start straight");
+}
+
 // Every car sheet on every grid place: no solid pixel over a wall or over another car.
 void check_grid(const Design& d, const tf::TrackInfo& info, const track::TrackCanvas& c) {
   for (int model = 0; model < race_art::kCarModels; ++model) {
@@ -147,6 +153,7 @@ void gen_tracks(DataSet& ds) {
     info.checkpoints = static_cast<uint32_t>(zones.count);
     track::place_things(d, line, field, info);
     check_zone_order(d, line, maps, zones);
+    check_grid_on_straight(d, line);
     check_grid(d, info, canvas);
     check_slots(d, info, canvas);
     track::DriveTables tables = track::plan_drive_tables(line, zones);

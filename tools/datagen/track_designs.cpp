@@ -104,7 +104,7 @@ Design utopia() {
   d.verge_kind = Verge::kPavement;
   d.barrier = Barrier::kGuardRail;
   d.start_corner = 2;
-  d.start_fraction = 0.5;
+  d.start_fraction = 0.66;
   d.patches = {{0.08, 0.1, -14, 14, kBoost}, {0.58, 0.6, -14, 14, kBoost}};
   return d;
 }
@@ -234,7 +234,7 @@ Design bogota() {
   d.barrier = Barrier::kLogs;
   d.barrier_width = 8;
   d.start_corner = 1;
-  d.start_fraction = 0.4;
+  d.start_fraction = 0.53;
   d.patches = {{0.3, 0.32, -28, -6, kPuddle}, {0.62, 0.64, 4, 28, kPuddle}};
   return d;
 }
@@ -260,7 +260,7 @@ Design arena() {
   d.verge_kind = Verge::kGravel;
   d.barrier = Barrier::kGuardRail;
   d.start_corner = 0;
-  d.start_fraction = 0.5;
+  d.start_fraction = 0.75;
   d.patches = {{0.25, 0.27, -24, 0, kOil}, {0.75, 0.77, 0, 24, kOil}};
   return d;
 }

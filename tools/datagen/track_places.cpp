@@ -20,7 +20,7 @@ void point_xy(const CentreLine& line, RoadPoint p, double& x, double& y) {
 // Whether a pickup or pedestrian at arc s would sit on the grid or the start.
 bool near_start(const CentreLine& line, double s_line, double s) {
   double rel = line.delta(s_line, s);
-  return rel > -140 && rel < 60;
+  return rel > -(kGridDepth + 20) && rel < 60;
 }
 
 // Whether a point lies on or beside one of the road's effect surfaces.
@@ -34,9 +34,9 @@ bool on_patch(const Design& d, const CentreLine& line, double s_line, double s, 
 }  // namespace
 
 std::vector<RoadPoint> grid_points(const Design& d, const CentreLine& line) {
-  double s = start_arc(d, line);
+  double s = start_arc(d, line) - kPoleBehindLine;
   double u = std::min(14.0, d.half_width - 14);
-  return {{s - 28, -u}, {s - 50, u}, {s - 80, -u}, {s - 102, u}};
+  return {{s, -u}, {s - kGridStagger, u}, {s - kGridRowPitch, -u}, {s - kGridStagger - kGridRowPitch, u}};
 }
 
 int heading_step_at(const CentreLine& line, double s) {
