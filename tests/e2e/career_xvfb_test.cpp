@@ -24,14 +24,10 @@ int shots(const fs::path& dir) {
   return n;
 }
 
-TEST(CareerXvfb, ANewCareerIntoARaceAndOut) {
-  if (!xvfb::Game::tools_installed()) GTEST_SKIP() << "Xvfb or xdotool not installed";
-  TempDir dir;
-  copy_data_set(dir.path());
-  xvfb::Game game(dir.path());
-  ASSERT_TRUE(game.up()) << game.report();
+using CareerXvfb = xvfb::Walk;
 
-  ASSERT_TRUE(game.to_main_menu()) << game.report();
+TEST_F(CareerXvfb, ANewCareerIntoARaceAndOut) {
+  xvfb::Game& game = *game_;
   using Step = std::pair<const char*, const char*>;  // a key, and what it leads to
   for (const auto& [key, what] : {Step{"Return", "Start Racing"}, Step{"Return", "Start A New Game: the licence card"}})
     ASSERT_TRUE(game.press(key)) << what << "\n" << game.report();

@@ -9,14 +9,10 @@
 
 namespace {
 
-TEST(MenuXvfb, ExitWalkOnTheRealGame) {
-  if (!xvfb::Game::tools_installed()) GTEST_SKIP() << "Xvfb or xdotool not installed";
-  TempDir dir;
-  copy_data_set(dir.path());
-  xvfb::Game game(dir.path());
-  ASSERT_TRUE(game.up()) << game.report();
+using MenuXvfb = xvfb::Walk;
 
-  ASSERT_TRUE(game.to_main_menu()) << game.report();
+TEST_F(MenuXvfb, ExitWalkOnTheRealGame) {
+  xvfb::Game& game = *game_;
   // Esc jumps to "Exit To DOS", Enter asks "Are you sure?" with the cursor on
   // "no", Left moves it to "yes", and Enter there ends the game.
   for (const char* key : {"Escape", "Return", "Left"}) ASSERT_TRUE(game.press(key)) << key << "\n" << game.report();

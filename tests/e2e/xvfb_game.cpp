@@ -379,4 +379,12 @@ bool Game::hold(const std::string& name, const std::function<bool()>& done, int 
   return held;
 }
 
+void Walk::SetUp() {
+  if (!Game::tools_installed()) GTEST_SKIP() << "Xvfb or xdotool not installed";
+  copy_data_set(dir.path());
+  game_.emplace(dir.path());
+  ASSERT_TRUE(game_->up()) << game_->report();
+  ASSERT_TRUE(game_->to_main_menu()) << game_->report();
+}
+
 }  // namespace xvfb

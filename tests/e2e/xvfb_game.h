@@ -12,6 +12,7 @@
 // the screen, the game's output or its files show, with deadlines far beyond
 // what a loaded machine needs.
 #pragma once
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -21,6 +22,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "test_support.h"
 
 namespace xvfb {
 
@@ -141,6 +144,17 @@ class Game {
   int width_ = 0, height_ = 0;
   std::optional<Rest> last_rest_;
   Screen last_screen_ = Screen::Menu;
+};
+
+// The start of every walk: skipped without Xvfb and xdotool; otherwise a copy
+// of the data set in a scratch directory, and the game up on a display of its
+// own and past the intro to the main menu.
+class Walk : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  TempDir dir;
+  std::optional<Game> game_;
 };
 
 }  // namespace xvfb

@@ -20,7 +20,10 @@
 
 #include "app/wiring.h"
 #include "core/console.h"
+#include "core/keyboard.h"
+#include "core/timer.h"
 #include "core/video.h"
+#include "menu/menu.h"
 
 namespace fs = std::filesystem;
 
@@ -177,6 +180,28 @@ void DummyVideoTest::SetUpTestSuite() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   SDL_Init(SDL_INIT_VIDEO);
   vid_init();
+  kbd_init_scanmap();
+}
+
+void virtual_time_begin(ClockSource& clock, int rate, int sync) {
+  timer_reset_for_tests();
+  clock_set_source(&clock);
+  timer_set_rate(rate, sync);
+}
+
+void virtual_time_end() {
+  clock_set_source(nullptr);
+  timer_reset_for_tests();
+}
+
+void menu_time_begin(ClockSource& clock, int rate, int sync) {
+  virtual_time_begin(clock, rate, sync);
+  menu_reset_all();
+}
+
+void menu_time_end() {
+  menu_reset_all();
+  virtual_time_end();
 }
 
 void DummyVideoTest::TearDownTestSuite() {

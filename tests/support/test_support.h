@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/clock.h"
+
 // Thrown by the exit hook that ExitTrap installs, so a fatal path can be
 // observed in-process: the test catches it and reads the status.
 struct ExitCalled {
@@ -120,13 +122,22 @@ struct PcxPicture {
 };
 PcxPicture read_pcx(const std::filesystem::path& path);
 
-// Fixture for tests that need the screens: SDL video on the dummy driver and
-// the window and surfaces, set up once for the suite.
+// Fixture for tests that need the screens: SDL video on the dummy driver, the
+// window and surfaces, and the keyboard's scan map, set up once for the suite.
 class DummyVideoTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite();
   static void TearDownTestSuite();
 };
+
+// A screen test's time: the timer reset onto `clock` (a virtual one, mostly)
+// at `rate` ticks a second, aligned when `sync` is set, until virtual_time_end
+// puts the real clock back and resets the timer again.
+void virtual_time_begin(ClockSource& clock, int rate, int sync = 0);
+void virtual_time_end();
+// The same for tests of the menus: every menu is reset at both ends too.
+void menu_time_begin(ClockSource& clock, int rate, int sync = 0);
+void menu_time_end();
 
 // Hand assembly of an LZW code stream: each (code, width) pair least
 // significant bit first. Independent of the packers under test.

@@ -68,13 +68,8 @@ class LicenceCard : public DummyVideoTest {
   }
   void SetUp() override {
     fs::copy_file(data_set_dir() / "MENU.BPA", dir.path() / "MENU.BPA");
-    s3m_format::Module m = sound_rig::basic_module(4, 1, 2);
-    xm_format::Module x = sound_rig::basic_bank(30);
-    rig.load(&m, &x, 5);
-    timer_reset_for_tests();
-    clock_set_source(&clock);
-    timer_set_rate(60, 0);
-    menu_reset_all();
+    rig.load_menu(1, 30);
+    menu_time_begin(clock, 60);
     DrawTarget = screen.data();
     MenuBackground = background.data();
     g_script.clear();
@@ -96,9 +91,7 @@ class LicenceCard : public DummyVideoTest {
     DrawTarget = nullptr;
     MenuBackground = nullptr;
     LastKey = {0, 0};
-    menu_reset_all();
-    clock_set_source(nullptr);
-    timer_reset_for_tests();
+    menu_time_end();
     GameFlags.weapons_on = 1;
     Difficulty = 1;
   }

@@ -79,14 +79,9 @@ class CareerScreens : public DummyVideoTest {
   }
   void SetUp() override {
     std::filesystem::copy_file(data_set_dir() / "MENU.BPA", dir.path() / "MENU.BPA");
-    s3m_format::Module m = sound_rig::basic_module(4, kMusicOrders, 2);
-    xm_format::Module x = sound_rig::basic_bank(32);
-    rig.load(&m, &x, 5);
+    rig.load_menu(kMusicOrders, 32);
     snd_music_start();
-    timer_reset_for_tests();
-    clock_set_source(&clock);
-    timer_set_rate(60, 0);
-    menu_reset_all();
+    menu_time_begin(clock, 60);
     GameFlags = {1, 10000, 2, kPlayerStartRow};
     clib_srand(1);
     career_roster_new();
@@ -122,9 +117,7 @@ class CareerScreens : public DummyVideoTest {
     MenuAbortFlag = 0;
     GameFlags.weapons_on = 1;
     SignupGrid.player_class = -1;
-    menu_reset_all();
-    clock_set_source(nullptr);
-    timer_reset_for_tests();
+    menu_time_end();
   }
   static DriverRecord& me() { return Roster[kPlayerStartRow]; }
   // Runs a screen with a script that must be used up by it.

@@ -321,10 +321,6 @@ Bytes row_picture(int base) {
 
 class HafPlay : public DummyVideoTest {
  protected:
-  static void SetUpTestSuite() {
-    DummyVideoTest::SetUpTestSuite();
-    kbd_init_scanmap();
-  }
   void SetUp() override {
     mem_init();
     timer_reset_for_tests();

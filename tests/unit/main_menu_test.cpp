@@ -22,18 +22,11 @@ namespace {
 
 class MainMenuRun : public DummyVideoTest {
  protected:
-  static void SetUpTestSuite() {
-    DummyVideoTest::SetUpTestSuite();
-    kbd_init_scanmap();
-  }
   void SetUp() override {
     copy_data_set(dir.path());
     mem_init();
     SoundFlags.enabled = 1;
-    timer_reset_for_tests();
-    clock_set_source(&clock);
-    timer_set_rate(70, 1);
-    menu_reset_all();
+    menu_time_begin(clock, 70, 1);
     LastKey = {0, 0};
     g_self = this;
     sys_set_pump_hook(hook);
@@ -47,11 +40,9 @@ class MainMenuRun : public DummyVideoTest {
     menu_free_res_signup();
     snd_unload();
     SoundFlags = {};
-    menu_reset_all();
     LastKey = {0, 0};
     DrawTarget = nullptr;
-    clock_set_source(nullptr);
-    timer_reset_for_tests();
+    menu_time_end();
     mem_free_all();
   }
   // Once per tick: the music's share of frames is mixed, the probe due at

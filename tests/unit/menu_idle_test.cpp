@@ -30,9 +30,7 @@ class MenuIdle : public DummyVideoTest {
     vid_mode_640x480();
   }
   void SetUp() override {
-    timer_reset_for_tests();
-    clock_set_source(&clock);
-    timer_set_rate(60, 0);
+    virtual_time_begin(clock, 60);
     menu_pulse_reset();
     MenuPaletteIn.copper_index = 511;
     MenuFrameCounter = 0;
@@ -42,8 +40,7 @@ class MenuIdle : public DummyVideoTest {
     BgCopperPalette = nullptr;
     DrawTarget = nullptr;
     sys_set_pump_hook(nullptr);
-    clock_set_source(nullptr);
-    timer_reset_for_tests();
+    virtual_time_end();
   }
   VirtualClock clock{0, 1};
 };

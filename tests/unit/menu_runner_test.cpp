@@ -79,13 +79,8 @@ class MenuRunner : public DummyVideoTest {
     vid_mode_640x480();
   }
   void SetUp() override {
-    s3m_format::Module m = sound_rig::basic_module(4, 1, 2);
-    xm_format::Module x = sound_rig::basic_bank(30);
-    rig.load(&m, &x, 5);
-    timer_reset_for_tests();
-    clock_set_source(&clock);
-    timer_set_rate(60, 0);
-    menu_reset_all();
+    rig.load_menu(1, 30);
+    menu_time_begin(clock, 60);
     // Frame f of the cursor is all colour 100 + f, so the frame on screen tells its number.
     for (int f = 0; f < kCursorFrames; ++f)
       std::memset(cursor.data() + f * kCursorSide * kCursorSide, 100 + f, kCursorSide * kCursorSide);
@@ -108,9 +103,7 @@ class MenuRunner : public DummyVideoTest {
     MenuBackground = nullptr;
     KeyState[kScanF2] = KeyState[kScanF3] = 0;
     LastKey = {0, 0};
-    menu_reset_all();
-    clock_set_source(nullptr);
-    timer_reset_for_tests();
+    menu_time_end();
   }
   // The sounds played so far, including one played after the last pump.
   std::vector<int> sounds() {

@@ -246,13 +246,10 @@ class Screens : public DummyVideoTest {
   static void SetUpTestSuite() {
     DummyVideoTest::SetUpTestSuite();
     vid_mode_640x480();
-    kbd_init_scanmap();
   }
   void SetUp() override {
     mem_init();
-    timer_reset_for_tests();
-    clock_set_source(&clock);
-    timer_set_rate(70, 0);
+    virtual_time_begin(clock, 70);
     menu_alloc_backbuffer();
     menu_load_res_main();
     menu_load_res_ui();
@@ -299,8 +296,7 @@ class Screens : public DummyVideoTest {
     MenuAbortFlag = 0;
     LastKey = {0, 0};
     DrawTarget = nullptr;
-    clock_set_source(nullptr);
-    timer_reset_for_tests();
+    virtual_time_end();
     mem_free_all();
     netopt_default_track_picks();
     GameFlags = {1, 10000, 2, kPlayerStartRow};

@@ -40,17 +40,14 @@ class PaletteTest : public DummyVideoTest {
  protected:
   void SetUp() override {
     vid_mode_640x480();
-    timer_reset_for_tests();
-    clock_set_source(&clock);
-    timer_set_rate(70, 0);
+    virtual_time_begin(clock, 70);
     g_volumes.clear();
     pal_set_volume_sink(record_volume);
     MenuPaletteIn = {nullptr, nullptr, 100, 511, 0};
   }
   void TearDown() override {
     pal_set_volume_sink(snd_set_master_volume);
-    clock_set_source(nullptr);
-    timer_reset_for_tests();
+    virtual_time_end();
     MenuPaletteIn = {nullptr, nullptr, 100, 511, 0};
   }
   // A "MENU.BPA" holding `menu` as "menu.pal" in the test's directory.

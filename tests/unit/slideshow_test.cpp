@@ -92,16 +92,10 @@ TEST(Slideshow, TheCarSlideShowsEachModelAsTheDealerDoes) {
 // Screens over pictures of the test's own in "MENU.BPA", on the virtual clock.
 class MenuPictures : public DummyVideoTest {
  protected:
-  static void SetUpTestSuite() {
-    DummyVideoTest::SetUpTestSuite();
-    kbd_init_scanmap();
-  }
   void SetUp() override {
     mem_init();
     vid_mode_640x480();
-    timer_reset_for_tests();
-    clock_set_source(&clock);
-    timer_set_rate(60, 0);
+    virtual_time_begin(clock, 60);
     while (kbd_take_scancode() != 0) {
     }
     LastKey = {0, 0};
@@ -112,8 +106,7 @@ class MenuPictures : public DummyVideoTest {
     DrawTarget = nullptr;
     SaveBuffer = nullptr;
     LastKey = {0, 0};
-    clock_set_source(nullptr);
-    timer_reset_for_tests();
+    virtual_time_end();
     mem_free_all();
   }
   void write_archive(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& entries) {

@@ -85,6 +85,13 @@ struct Rig {
     }
     snd_load_images("TEST-MUS.CMF", m, ms, "TEST-EFE.CMF", e, es, effect_channels);
   }
+  // The menus' sound in small: a 4-channel music module of `orders` empty
+  // orders and an effect bank of `effects` samples on five effect channels.
+  void load_menu(int orders, int effects) {
+    const s3m_format::Module music = basic_module(4, orders, 2);
+    const xm_format::Module bank = basic_bank(effects);
+    load(&music, &bank, 5);
+  }
   // The race's sound set-up in small: an 8-channel music module and an effect
   // bank of `instruments` samples, loaded with `effect_channels` effect channels.
   void load_basic(int instruments, int effect_channels) {
