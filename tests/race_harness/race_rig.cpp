@@ -123,7 +123,7 @@ void pump_hook() {
 
 void note_damage() {
   const auto& steps = g_run.spec->damage_after_go;
-  const int32_t after_go = tick_counter_get(1) - lights::kGo;
+  const int32_t after_go = tick_counter_get(kCounterSteps) - lights::kGo;
   if (std::find(steps.begin(), steps.end(), after_go) == steps.end()) return;
   RaceResult::DamageNote note{after_go, {}};
   for (int i = 0; i < Race.state.car_count; ++i) note.damage[i] = race_damage_percent(Race.params[i].health);
