@@ -99,12 +99,12 @@ void _settextposition_(int row, int column) {
 
 uint8_t inp_(uint16_t port) {
   con_printf("inp_ not implemented\n");
-  return port == 0x201 ? g_game_port : 0;
+  return port == kGamePort ? g_game_port : 0;
 }
 
 void outp_(uint16_t port, uint8_t) {
   con_printf("outp_ not implemented\n");
-  if (port == 0x201) g_game_port = 0xFF;
+  if (port == kGamePort) g_game_port = 0xFF;
 }
 
 void dos_memset(void* buffer, int value, uint32_t length) {

@@ -14,6 +14,8 @@ const char* fatal_message_text(int code);
 
 uint32_t dos_memavail();
 void _settextposition_(int row, int column);
+// The game port, where a joystick is read; the only port that answers.
+inline constexpr uint16_t kGamePort = 0x201;
 uint8_t inp_(uint16_t port);
 void outp_(uint16_t port, uint8_t value);
 void dos_memset(void* buffer, int value, uint32_t length);

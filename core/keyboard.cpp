@@ -18,7 +18,6 @@ namespace {
 
 void (*g_pump_hook)() = nullptr;
 
-constexpr uint16_t kGamePort = 0x201;
 constexpr int kJoyMaxReads = 5000;
 constexpr int kJoyDeadZone = 50;
 

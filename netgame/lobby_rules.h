@@ -41,6 +41,10 @@ void lobby_sort_players(LobbyRoster& r, int first, int last);
 // The names listed under the host's: the players in descending order of join id.
 std::vector<std::string> lobby_roster_listed(LobbyRoster r);
 
+// The menu turns a host looking for a free game row, or a joining player
+// filling the browser, listens to the games' announcements.
+inline constexpr int kAnnounceScanRounds = 70;
+
 // Which game rows are taken, while a host looks for a free one.
 struct GameRowScan {
   bool taken[kNetGameRows];

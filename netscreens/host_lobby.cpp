@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kScanRounds = 70;
 constexpr int kAnnounceEvery = 4;  // ticks
 // The start and the close are said more than once, so that one lost datagram
 // does not leave a waiting player to find out only from the host's silence.
@@ -70,7 +69,7 @@ int find_free_row() {
   mp_discard_received();
   GameRowScan scan;
   row_scan_clear(scan);
-  for (int round = 0; round < kScanRounds; ++round) {
+  for (int round = 0; round < kAnnounceScanRounds; ++round) {
     mp_poll_menu_messages();
     for (const NetGameAnnounce& a : mp_take_announcements()) row_scan_announce(scan, a);
     for (const InUseNotice& n : mp_take_in_use()) row_scan_in_use(scan, n.row, n.flag);

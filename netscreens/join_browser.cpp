@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kScanRounds = 70;
 constexpr int kListX = 80, kListY = 96, kListW = 450, kListH = 269;
 constexpr int kRoomX = 151, kRoomY = 197, kRoomW = 334, kRoomH = 81;
 constexpr int kAfterPumps = 40;
@@ -166,7 +165,7 @@ void join_browse_run() {
   font_draw(kFontBigBright, "Wait...", 250, 264);
   vesa_copy_screen();
   mp_discard_received();
-  for (int round = 0; round < kScanRounds; ++round) {
+  for (int round = 0; round < kAnnounceScanRounds; ++round) {
     mp_poll_menu_messages();
     for (const NetGameAnnounce& a : mp_take_announcements()) browser_scan_announce(g_browser, a);
     for (const InUseNotice& n : mp_take_in_use()) browser_scan_in_use(g_browser, n.row, n.flag);

@@ -45,13 +45,13 @@ TEST(FatalError, UndefinedCodeEndsWith255WithoutHelp) {
 // ctest runs every test in a process of its own, so no write to the port came before.
 TEST(DosServices, GamePortAndFixedAnswers) {
   ExitTrap trap;
-  EXPECT_EQ(inp_(0x201), 0) << "the port reads 0 until the first write";
+  EXPECT_EQ(inp_(kGamePort), 0) << "the port reads 0 until the first write";
   EXPECT_EQ(inp_(0x60), 0);
   EXPECT_EQ(dos_memavail(), 5746892u);
   _settextposition_(3, 4);
   EXPECT_NE(trap.output().find("_settextposition_(3, 4) not implemented\n"), std::string::npos);
-  outp_(0x201, 0);
-  EXPECT_EQ(inp_(0x201), 0xFF);
+  outp_(kGamePort, 0);
+  EXPECT_EQ(inp_(kGamePort), 0xFF);
   EXPECT_NE(trap.output().find("inp_ not implemented\n"), std::string::npos);
   EXPECT_NE(trap.output().find("outp_ not implemented\n"), std::string::npos);
 }
