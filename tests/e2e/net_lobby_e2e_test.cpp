@@ -111,13 +111,16 @@ TEST(NetLobbyProcesses, AServerKilledWhilePlayersWaitIsDroppedAndConnectingRegis
   EXPECT_EQ(server->node_count(), 2) << "both registered with the server that is back";
 
   // The options menu came back from the track selection whole, over the
-  // screen it stood on (only the menu's turning cursor may differ).
+  // screen it stood on (only the menu's turning cursor may differ). The
+  // message area below it is left out: the other player's notices reach it
+  // whenever the network brings them.
   const PcxPicture options = read_pcx(host.dir.path() / "OPTIONS.PCX");
   const PcxPicture accepted = read_pcx(host.dir.path() / "ACCEPTED.PCX");
   ASSERT_EQ(options.width, 640);
   ASSERT_EQ(accepted.pixels.size(), options.pixels.size());
+  constexpr int kMessageAreaTop = 371;
   int outside_cursor = 0;
-  for (size_t i = 0; i < options.pixels.size(); ++i) {
+  for (size_t i = 0; i < static_cast<size_t>(640 * kMessageAreaTop); ++i) {
     const int x = static_cast<int>(i % 640), y = static_cast<int>(i / 640);
     const bool cursor = x >= 160 && x < 200 && y >= 200 && y < 240;
     if (options.pixels[i] != accepted.pixels[i] && !cursor) ++outside_cursor;
