@@ -30,6 +30,7 @@ void app_register_layers() {
   menu_set_idle_screen(preview_run);
   // The network screens behind every menu loop's pump and F1.
   menu_set_net_screens({mp_chat_print_line, mp_end_netgame, chat_run, netconn_lost});
-  // The network game's standing after each of its races.
-  race_trip_set_after_net_race(netgame_after_race);
+  // The network game's standing after each of its races, and the ways out of
+  // its waits.
+  race_trip_set_net_screens({netgame_after_race, netgame_ask_abort, netgame_player_gone});
 }

@@ -51,10 +51,19 @@ using RaceTripRunner = void (*)(int local_slot, int cars);
 void race_trip_set_runner(RaceTripRunner runner);  // null restores race_run
 void race_trip_run_race(int local_slot, int cars);
 
-// What follows a network race once its bookkeeping is done: the network
-// screens show the game's standing and end the game when it is over. They sit
+// What the network screens do for the round trip of a network game. They sit
 // above the career and register it at start-up.
-void race_trip_set_after_net_race(void (*after)());
+struct RaceTripNetScreens {
+  // Once a race's bookkeeping is done: the game's standing, or the end of the
+  // game after its last race or a lost connection.
+  void (*after_race)();
+  // Esc at a wait for the other players: asks whether to abort the game, and
+  // aborts it for everyone on yes.
+  void (*ask_abort)();
+  // A player has gone for good: the game ends for everyone.
+  void (*player_gone)();
+};
+void race_trip_set_net_screens(const RaceTripNetScreens& screens);
 
 // The pre-race screen, in kFontMedium: on row kPreraceInfoY the laps label
 // and the laps from kPreraceLapsX, the prize label and the prize ending at

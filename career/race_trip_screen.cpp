@@ -14,10 +14,12 @@
 #include "core/clib.h"
 #include "core/config.h"
 #include "core/font.h"
+#include "core/keyboard.h"
 #include "core/palette.h"
 #include "core/timer.h"
 #include "core/video.h"
 #include "format/career_art.h"
+#include "frontend/main_menu.h"
 #include "menu/menu.h"
 #include "menu/menu_gfx.h"
 #include "menu/menu_pump.h"
@@ -27,6 +29,8 @@
 #include "menu/widgets.h"
 #include "net/transport.h"
 #include "netgame/netgame.h"
+#include "netgame/presence.h"
+#include "race/race_net.h"
 #include "race/race_world.h"
 #include "records/career_state.h"
 #include "records/roster.h"
@@ -39,7 +43,7 @@ namespace {
 
 namespace art = career_art;
 
-void (*g_after_net_race)() = nullptr;
+RaceTripNetScreens g_net{};
 
 constexpr uint8_t kWaitingForRace = 19;
 constexpr int kBarrierTag = 1;
@@ -109,6 +113,22 @@ void prerace_screen(const RacePlan& plan) {
   timer_wait_key_5s();
 }
 
+// The keys of a wait for the other players: F1 opens the chat, Esc asks
+// whether to abort the game.
+void net_wait_keys() {
+  const int key = input_poll_key() & 0xFF;
+  if (key == kScanF1 && MpConnected) menu_open_chat();
+  if (key == kScanEsc && g_net.ask_abort) g_net.ask_abort();
+}
+
+// A player silent for as long as a race waits for a silent car has gone for
+// good: nothing else would end a wait for him.
+bool net_player_gone() {
+  if (mp_presence_gone(timer_counter()) < 0) return false;
+  if (g_net.player_gone) g_net.player_gone();
+  return true;
+}
+
 // Every node's driver record before the race, through the all-nodes barrier.
 // False when the network game was left meanwhile.
 bool netgame_start() {
@@ -124,6 +144,8 @@ bool netgame_start() {
     mp_blink_waiting();
     mp_poll_menu_messages();
     mp_poll_menu_messages();
+    net_wait_keys();
+    if (MenuAbortFlag || net_player_gone()) break;
     if (pass % 10 == 1)
       done = net_sync_nodes_ex(kBarrierTag, GameFlags.net_player_count, own, kDriverRecordBytes) == 255;
     if (pass % 900 == 899) {
@@ -134,12 +156,51 @@ bool netgame_start() {
   uint8_t* rows[4];
   for (int p = 0; p < 4; ++p) rows[p] = reinterpret_cast<uint8_t*>(&Roster[std::min<int>(SlotOrder[p], kRosterSize - 1)]);
   net_order_nodes(kDriverRecordBytes, rows);
-  if (done) mp_restore_wait_strip();
+  mp_restore_wait_strip();
   vesa_copy_screen();
-  if (MenuAbortFlag) {
+  if (!done || MenuAbortFlag) {
     f.netgame_race_skipped = 1;
     return false;
   }
+  // Nobody says he is there while the race is on: its streams tell.
+  mp_presence_quiet();
+  return true;
+}
+
+// Between the steps of the results' barrier: the waiting line, the menus'
+// pump (the chat goes on), the keys.
+bool results_wait_turn() {
+  mp_blink_waiting();
+  mp_poll_menu_messages();
+  mp_poll_menu_messages();
+  net_wait_keys();
+  return !MenuAbortFlag;
+}
+
+// Back from a network race, the menus come back whole: the picture sets the
+// race freed, and every colour (the menus' fades leave entries 96 to 127
+// alone, so only a fade of all of them brings those back from black). Then
+// the nodes agree on the race's results while the players leave their
+// race-over boards, each in his own time, with the waiting line on the menu
+// screen. False when the game ended meanwhile.
+bool net_race_results() {
+  menu_load_res_ui();
+  menu_load_res_shop();
+  menu_load_res_signup();
+  screen_select_main();
+  if (DrawTarget && MenuBackground) std::memcpy(DrawTarget, MenuBackground, kMenuBufferBytes);
+  msglog_visible = 1;
+  main_menu_draw_chat_hint();
+  menu_draw_messages();
+  vesa_copy_screen();
+  pal_setup_menu();
+  career_fade(true, FadeColours::All, false);
+  if (RaceEntries[0].perf_row != -1) race_net_share_results(results_wait_turn);
+  mp_restore_wait_strip();
+  vesa_copy_screen();
+  if (MenuAbortFlag) return false;
+  // Everyone has just been heard, through the race and its results.
+  mp_presence_start(GameFlags.net_player_count, GameFlags.player_index, timer_counter());
   return true;
 }
 
@@ -188,7 +249,7 @@ void career_random_race_places() {
   }
 }
 
-void race_trip_set_after_net_race(void (*after)()) { g_after_net_race = after; }
+void race_trip_set_net_screens(const RaceTripNetScreens& screens) { g_net = screens; }
 
 void race_trip_run(int cars) {
   const RacePlan plan = race_trip_plan(cars);
@@ -196,14 +257,17 @@ void race_trip_run(int cars) {
   prerace_screen(plan);
   if (plan.netgame && !netgame_start()) return;
   run_race(plan);
+  if (plan.netgame) {
+    back_to_menus(false);
+    if (!net_race_results()) return;
+    race_trip_bookkeeping(plan);
+    if (g_net.after_race) g_net.after_race();
+    return;
+  }
   race_trip_bookkeeping(plan);
   const bool won_final = plan.final_race && f.player_finish_place == 1;
   back_to_menus(won_final);
 
-  if (plan.netgame) {
-    if (g_after_net_race) g_after_net_race();
-    return;
-  }
   if (!plan.final_race) {
     postrace_run(0);
     return;

@@ -283,6 +283,9 @@ void hub_run() {
       pal_setup_menu();
       signup_run();
     }
+    // A network game that ended with the race leaves at once: the
+    // Multiplayer menu shows what follows.
+    if (MpConnected && MenuAbortFlag) break;
     if (f.back_from_race == 1) {
       entry_sequence(visit);
       if (visit.ruined) continue;

@@ -1,9 +1,11 @@
 #include "menu/menu_pump.h"
 
+#include "core/timer.h"
 #include "menu/msglog.h"
 #include "menu/transitions.h"
 #include "net/transport.h"
 #include "netgame/lobby_net.h"
+#include "netgame/presence.h"
 #include "records/roster.h"
 
 namespace {
@@ -36,6 +38,7 @@ const MpPumpHandlers& pump_handlers() {
 void mp_poll_menu_messages() {
   menu_tick();
   mp_pump_network(pump_handlers());
+  mp_presence_pump(timer_counter());
 }
 
 void menu_open_chat() {

@@ -11,14 +11,18 @@ namespace {
 
 constexpr uint32_t kStepPauseMs = 2;
 
-void step_pause() { net_delay_ms(kStepPauseMs); }
+bool step_pause() {
+  net_delay_ms(kStepPauseMs);
+  return true;
+}
 
-// Steps the barrier, pausing between steps, until it is passed or limit_ms have gone by.
-bool meet(uint8_t tag, int wanted, const uint8_t* payload, int c, uint32_t limit_ms, void (*pause)() = step_pause) {
+// Steps the barrier, pausing between steps, until it is passed, limit_ms have
+// gone by or the pause gives up.
+bool meet(uint8_t tag, int wanted, const uint8_t* payload, int c, uint32_t limit_ms, bool (*pause)() = step_pause) {
   net_reset_nodes();
   const uint32_t start = sys_ticks();
   for (;;) {
-    pause();
+    if (!pause()) return false;
     if (net_sync_nodes_ex(tag, wanted, payload, c) == 255) return true;
     if (sys_ticks() - start > limit_ms) return false;
   }
@@ -102,7 +106,7 @@ int net_race_exchange(int wanted, const uint8_t slot_order[4], uint32_t limit_ms
 }
 
 int net_race_share(uint8_t tag, int wanted, const uint8_t* payload, int c, uint8_t* const rows[4], uint32_t limit_ms,
-                   void (*pause)()) {
+                   bool (*pause)()) {
   NetNode& n = net_node();
   if (!n.net.up || c < 0 || c > kSyncMaxPayload) return -1;
   if (!meet(tag, wanted, payload, c, limit_ms, pause ? pause : step_pause)) return -1;

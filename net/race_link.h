@@ -22,10 +22,11 @@ int net_race_exchange(int wanted, const uint8_t slot_order[4], uint32_t limit_ms
 
 // The race's results as each node saw them, swapped once the race is over:
 // `c` bytes of every node, which land in rows[j] for the node in slot j, the
-// own ones too. `pause` runs between the barrier's steps (null: a 2 ms pause).
-// Returns the own slot, or -1 when not every node came within limit_ms.
+// own ones too. `pause` runs between the barrier's steps (null: a 2 ms pause)
+// and returns false when the wait is to end. Returns the own slot, or -1 when
+// not every node came within limit_ms or the pause ended the wait.
 int net_race_share(uint8_t tag, int wanted, const uint8_t* payload, int c, uint8_t* const rows[4], uint32_t limit_ms,
-                   void (*pause)());
+                   bool (*pause)());
 
 // The barrier at GO, of the `wanted` players whose addresses the exchange
 // swapped, run over their player queues: a player that has left it streams

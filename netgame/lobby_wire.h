@@ -19,6 +19,11 @@ inline constexpr uint8_t kMsgJoinRequestBase = 11;  // + the game's row 0 to 3
 inline constexpr uint8_t kMsgGameInUse = 18;
 inline constexpr uint8_t kMsgWaitingForRace = 19;
 inline constexpr uint8_t kMsgNetgameAbort = 20;
+// A player of a running network game says it is still there (one byte: its
+// slot, sent as 0x80 + slot). Its marks 220 to 223 and its bytes stay clear of
+// the barrier's and the race streams' marks, and its payload byte is no
+// control byte, should it reach a player still racing.
+inline constexpr uint8_t kMsgPlayerPresent = 22;
 
 inline constexpr int kNoticeBytes = 100;  // notices, replies and aborts travel at this size
 inline constexpr int kNetGameRows = 4;    // game numbers 1 to 4 are rows 0 to 3

@@ -109,15 +109,7 @@ void menu_run_multiplayer() {
       case 1:
         if (std::strcmp(menu_text(2, 1), "Abort Current Game") == 0) {
           if (main_menu_ask(2, 220, "Abort current game?", 218, 1)) {
-            std::string line = std::string("-- ") + career_local_driver_name() + " aborted current netgame.";
-            msglog_add(line.c_str(), 0);
-            // The payload always travels as 100 bytes: build it zero-filled.
-            char payload[100] = {};
-            std::strncpy(payload, line.c_str(), sizeof payload - 1);
-            mp_send_message(payload, 100, 20);
-            menu_draw_messages();
-            vesa_copy_screen();
-            mp_end_netgame();
+            netgame_abort_current();
             MenuAbortFlag = 0;
             career_init_roster();
           }

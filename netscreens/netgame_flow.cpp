@@ -3,20 +3,30 @@
 // to the lobby).
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "career/new_career.h"
 #include "career/shop_hub.h"
+#include "core/draw.h"
+#include "core/font.h"
+#include "core/keyboard.h"
 #include "core/timer.h"
 #include "core/video.h"
 #include "frontend/main_menu.h"
 #include "menu/menu.h"
+#include "menu/menu_gfx.h"
 #include "menu/menu_pump.h"
+#include "menu/menu_res.h"
 #include "menu/msglog.h"
+#include "menu/transitions.h"
+#include "menu/widgets.h"
 #include "net/transport.h"
 #include "netgame/lobby_net.h"
 #include "netgame/lobby_rules.h"
 #include "netgame/netgame.h"
+#include "netgame/presence.h"
 #include "netscreens/netscreens.h"
+#include "race/race_world.h"
 #include "records/career_state.h"
 #include "records/roster.h"
 #include "records/track_tables.h"
@@ -25,18 +35,65 @@ namespace {
 
 // A barrier round is two pump calls, two ticks.
 constexpr int kBarrierRounds = kMpSilenceTicks / 2;
+constexpr int kKeyEsc = 1, kKeyEnter = 28, kKeyPadEnter = 156, kKeyF1 = 59;
+constexpr int kFadeSteps = 51;
+// The question at a wait, where the Multiplayer menu asks it.
+constexpr int kAskX = 170, kAskY = 220, kAskW = 300, kAskH = 80;
 
 NetgameHubRunner g_hub_runner = nullptr;
 
-// Ends a start that a player never reached: everyone still waiting learns it
-// from the abort, and this node goes back to the lobby.
+// Ends a start that a player never reached, unless the game ended meanwhile
+// (another player aborted it).
 void give_up_start(int game) {
-  if (NetGameNumber != game) return;  // the game ended meanwhile (another player aborted)
-  msglog_add(mp_text::kConnectionLost, 0);
-  mp_send_notice(mp_text::kConnectionLost, kMsgNetgameAbort);
-  menu_draw_messages();
-  vesa_copy_lower();
-  mp_end_netgame();
+  if (NetGameNumber == game) netgame_player_gone();
+}
+
+// A part of the drawing buffer kept while a question stands over it.
+class SavedArea {
+ public:
+  SavedArea(int x, int y, int w, int h) : x_(x), y_(y), w_(w), h_(h) {
+    if (!DrawTarget) return;
+    pixels_.resize(static_cast<size_t>(w) * h);
+    for (int r = 0; r < h; ++r) std::memcpy(&pixels_[static_cast<size_t>(r) * w], DrawTarget + (y + r) * kMenuW + x, w);
+  }
+  void put_back() const {
+    if (!DrawTarget || pixels_.empty()) return;
+    for (int r = 0; r < h_; ++r)
+      std::memcpy(DrawTarget + (y_ + r) * kMenuW + x_, &pixels_[static_cast<size_t>(r) * w_], w_);
+    gfx_present_rect(x_, y_, w_, h_);
+  }
+
+ private:
+  int x_, y_, w_, h_;
+  std::vector<uint8_t> pixels_;
+};
+
+void discard_input() {
+  input_poll_key();
+  input_poll_ascii();
+}
+
+// The game's standing after a race that was not its last, over the menu
+// screen, until Enter or Esc; the menus' pump runs meanwhile and F1 opens the
+// chat. Then the screen fades out for the shop.
+void show_standing() {
+  screen_select_main();
+  mp_results_show();
+  vesa_copy_screen();
+  discard_input();
+  while (!MenuAbortFlag) {
+    const int key = input_poll_key() & 0xFF;
+    if (key == kKeyEnter || key == kKeyPadEnter || key == kKeyEsc) break;
+    if (key == kKeyF1) chat_run();
+    mp_poll_menu_messages();
+    mp_poll_menu_messages();
+  }
+  discard_input();
+  if (MenuAbortFlag) return;
+  for (int i = kFadeSteps - 1; i >= 0; --i) {
+    timer_wait_tick();
+    menu_fade_palette(static_cast<uint32_t>(2 * i) << 16);
+  }
 }
 
 }  // namespace
@@ -76,6 +133,7 @@ int netgame_start(int32_t money) {
   }
   SignupGrid.player_slot = slot;
   GameFlags.player_index = slot;
+  mp_presence_start(GameFlags.net_player_count, slot, timer_counter());
 
   msglog_add(mp_text::first_track(track_name(netopt_track_pick(1))).c_str(), 0);
   menu_draw_messages();
@@ -84,6 +142,7 @@ int netgame_start(int32_t money) {
 }
 
 void mp_end_netgame() {
+  mp_presence_end();
   menu_apply_event(MenuEvent::NetGameEnded, NetMode);
   if (MpMenuShown) {
     menu_draw(2, 1);
@@ -103,6 +162,51 @@ void mp_end_netgame() {
 }
 
 void netgame_after_race() {
-  mp_results_show();
-  if (CareerEventFlags.netgame_over) mp_end_netgame();
+  // A player gone during the race or its results ends the game for all: those
+  // still waiting for him learn it here.
+  const bool lost = RaceEntries[0].perf_row == -1;
+  if (lost) mp_send_notice(mp_text::kConnectionLost, kMsgNetgameAbort);
+  if (!lost && !CareerEventFlags.netgame_over) {
+    show_standing();
+    return;
+  }
+  // The Multiplayer menu shows the final standing once the menus have unwound.
+  NetResultsPending = 1;
+  mp_end_netgame();
+}
+
+void netgame_abort_current() {
+  const std::string line = std::string("-- ") + career_local_driver_name() + " aborted current netgame.";
+  msglog_add(line.c_str(), 0);
+  mp_send_notice(line, kMsgNetgameAbort);
+  if (msglog_visible) {
+    menu_draw_messages();
+    vesa_copy_lower();
+  }
+  mp_end_netgame();
+}
+
+void netgame_ask_abort() {
+  const SavedArea under(kAskX, kAskY, kAskW, kAskH);
+  ui_draw_frame_box(kAskX, kAskY, kAskW, kAskH, 1);
+  font_draw(0x402, "Abort current game?", 218, kAskY + 8);
+  int answer = 1;
+  ui_confirm_yes_no(180, kAskY + 38, 1, &answer);
+  if (answer == 1) {
+    netgame_abort_current();
+    return;
+  }
+  under.put_back();
+}
+
+void netgame_player_gone() {
+  if (NetGameNumber == 0) return;
+  // Everyone still waiting learns it from the abort.
+  msglog_add(mp_text::kConnectionLost, 0);
+  mp_send_notice(mp_text::kConnectionLost, kMsgNetgameAbort);
+  if (msglog_visible) {
+    menu_draw_messages();
+    vesa_copy_lower();
+  }
+  mp_end_netgame();
 }

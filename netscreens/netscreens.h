@@ -52,6 +52,15 @@ void netgame_set_hub_runner(NetgameHubRunner runner);  // null restores hub_run
 void mp_end_netgame();
 // The network game's standing over the menu screen after a race.
 void mp_results_show();
-// After a network race's bookkeeping: the standing, and the end of the game
-// when it is over.
+// After a network race's bookkeeping: the standing until Enter or Esc, or,
+// after the last race or a lost connection, the end of the game with the
+// final standing due in the Multiplayer menu.
 void netgame_after_race();
+// Abort Current Game, confirmed: the others learn it, the game ends here.
+void netgame_abort_current();
+// Esc at a wait for the other players: "Abort current game?" over the screen;
+// yes aborts the game, no puts the screen back.
+void netgame_ask_abort();
+// A player has gone for good: the game ends for everyone with the
+// connection-lost line.
+void netgame_player_gone();

@@ -295,7 +295,6 @@ void race_teardown() {
   snd_music_stop();
   snd_unload();
   race_store_results();
-  if (race_is_networked()) race_net_share_results();
   race_free_buffers();
   KeyState[kScanEsc] = 0;
 }

@@ -58,7 +58,10 @@ float on_track(uint16_t v, int32_t size) {
 }
 
 // Between the steps of the results' barrier: the window stays alive.
-void results_pause() { timer_poll(); }
+bool results_pause() {
+  timer_poll();
+  return true;
+}
 
 bool places_are_an_order(const uint8_t* row, int cars) {
   bool seen[kRaceCars + 1] = {};
@@ -226,7 +229,7 @@ void race_results_adopt(const uint8_t rows[kRaceCars][kRaceResultBytes], int car
     for (int i = 0; i < cars; ++i) entries[i].place = rows[0][i * kResultBytes];
 }
 
-void race_net_share_results() {
+void race_net_share_results(bool (*wait)()) {
   const RaceState& s = Race.state;
   if (RaceEntries[0].perf_row == -1) return;  // a lost connection: nobody to agree with
   const int cars = std::clamp(s.car_count, 1, kRaceCars);
@@ -234,7 +237,7 @@ void race_net_share_results() {
   race_results_encode(RaceEntries, cars, mine);
   uint8_t rows[kRaceCars][kRaceResultBytes] = {};
   uint8_t* const slots[kRaceCars] = {rows[0], rows[1], rows[2], rows[3]};
-  const int own = net_race_share(kRaceResultsTag, cars, mine, sizeof mine, slots, kResultsLimitMs, results_pause);
+  const int own = net_race_share(kRaceResultsTag, cars, mine, sizeof mine, slots, kResultsLimitMs, wait ? wait : results_pause);
   if (own != s.local_car) {
     RaceEntries[0].perf_row = -1;
     return;

@@ -25,11 +25,16 @@ void net_race_send_state();
 void net_race_apply_states(int steps);
 
 
-// After a network race's results are written back: the nodes swap them, and
-// every node takes each car's damage and money from that car's own player's
-// node and the places from the node in slot 0, so that all hold the same
-// results. A node that does not come ends the race as a lost connection.
-void race_net_share_results();
+// Once a network race is over (after race_run, whose results are written
+// back): the nodes swap them, and every node takes each car's damage and money
+// from that car's own player's node and the places from the node in slot 0, so
+// that all hold the same results. The players leave their race-over boards
+// each in his own time, so the caller keeps its screen and the menus alive in
+// `wait` (null: the window only), which runs between the barrier's steps and
+// returns false when the wait is to end. A node that does not come within a
+// minute, or a wait that ends, counts as a lost connection (entry 0's
+// perf_row -1).
+void race_net_share_results(bool (*wait)());
 // The results as one node saw them, and the results every node takes from all
 // nodes' (rows by slot): each car's damage and money units from that car's
 // own node, the places from slot 0's when they are an order of the cars.

@@ -14,6 +14,7 @@
 #include "net/transport.h"
 #include "race/race_boards.h"
 #include "race/race_loop.h"
+#include "race/race_net.h"
 #include "race/race_world.h"
 #include "race_rig.h"
 
@@ -141,6 +142,7 @@ std::string run_node(const NodeSpec& spec) {
   // starts from a timer without one, which only a virtual clock skips through).
   timer_set_rate(kMenuTickRate, 1);
   race_run(slot, spec.players);
+  race_net_share_results(nullptr);
   const race_rig::RaceResult r = race_rig::finish_race();
 
   int n = std::snprintf(line, sizeof line,
