@@ -78,6 +78,7 @@ void discard_input() {
 // chat. Then the screen fades out for the shop.
 void show_standing() {
   screen_select_main();
+  menu_draw_messages();  // with the race's line
   mp_results_show();
   vesa_copy_screen();
   discard_input();

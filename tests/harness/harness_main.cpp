@@ -2,12 +2,13 @@
 // virtual clock, with SDL's dummy drivers, feeding a key script into SDL's
 // event queue at given tick numbers.
 //
-// Usage: vrumm_harness [--real-clock] [--race RACE] [--server-port N] [SCRIPT_FILE]
+// Usage: vrumm_harness [--real-clock | --pace N] [--race RACE] [--server-port N] [SCRIPT_FILE]
 // Script lines: "<tick> down <key>", "<tick> up <key>", "<tick> press <key>"
 // (down, then up two ticks later), "<tick> quit", "<tick> delete <file>" (removes
 // a file of the working directory, so a test sees whether the game writes it
 // again), "<tick> snap <file>" (writes the screen as it stands, 320 x 200 or
-// 640 x 480, as a PCX picture with the screen's colours). Keys are SDL scancode
+// 640 x 480, as a PCX picture with the screen's colours), "<tick> mark <text>"
+// (prints "harness: tick T mark <text>", a moment for a test to act on). Keys are SDL scancode
 // names ("Escape", "Return", "Down", "A", "Left Ctrl", ...). '#' starts a comment.
 //
 // "await <text>" holds the rest of the script until the console shows a new
@@ -40,7 +41,12 @@
 //
 // --server-port points the game's tunnel client at a tunnelling server on
 // that port of the local machine, in place of the game's own 8888, and waits
-// for its answer to a registration as long as it takes.
+// for its answer to a registration as long as it takes. --pace N runs the game
+// on real time N times faster instead of the virtual clock, for network play
+// between harness processes: processes cannot share a virtual clock, and the
+// network's silence limits count ticks. Every line added to the game's message
+// log is echoed as "harness: tick T log <line>", so a script can await what
+// the player is told.
 #include <SDL.h>
 #include <sys/resource.h>
 
@@ -61,6 +67,7 @@
 #include "core/pcx.h"
 #include "core/timer.h"
 #include "core/video.h"
+#include "menu/msglog.h"
 #include "net/node.h"
 #include "race/race_boards.h"
 #include "race_drivers.h"
@@ -70,9 +77,9 @@ namespace {
 
 struct ScriptEvent {
   int tick;
-  enum Kind { Down, Up, Quit, Delete, Measure, Report, Snap, Boards, Await, AwaitFile } kind;
+  enum Kind { Down, Up, Quit, Delete, Measure, Report, Snap, Boards, Await, AwaitFile, Mark } kind;
   SDL_Scancode key;
-  std::string file;  // the file of Delete and Snap, the text of Await
+  std::string file;  // the file of Delete and Snap, the text of Await and Mark
 };
 
 std::vector<ScriptEvent> g_events;
@@ -85,6 +92,8 @@ bool g_real_clock = false;
 
 void console_sink(const char* text, size_t length) {
   std::fwrite(text, 1, length, stdout);
+  // A test that ends a stuck run still sees how far it came.
+  std::fflush(stdout);
   g_console.append(text, length);
 }
 
@@ -186,8 +195,10 @@ void measure_report() {
 }
 
 void snap(const std::string& file) {
-  if (vid_mode() == 1) pcx_write_picture(file.c_str(), ScreenBuffer320, 320, 200, 320);
-  if (vid_mode() == 2) pcx_write_picture(file.c_str(), ScreenBuffer640, 640, 480, 640);
+  bool written = false;
+  if (vid_mode() == 1) written = pcx_write_picture(file.c_str(), ScreenBuffer320, 320, 200, 320);
+  if (vid_mode() == 2) written = pcx_write_picture(file.c_str(), ScreenBuffer640, 640, 480, 640);
+  std::printf("harness: tick %d snap %s%s\n", timer_counter(), file.c_str(), written ? "" : " not written");
 }
 
 void push_due_events() {
@@ -220,6 +231,11 @@ void push_due_events() {
     }
     if (e.kind == ScriptEvent::Snap) {
       snap(e.file);
+      continue;
+    }
+    if (e.kind == ScriptEvent::Mark) {
+      std::printf("harness: tick %d mark %s\n", now, e.file.c_str());
+      std::fflush(stdout);
       continue;
     }
     if (e.kind == ScriptEvent::Boards) {
@@ -262,10 +278,28 @@ void sort_stretches() {
   }
 }
 
-// The game's event pump: the window's size once, the race driver, the script.
+// The message log as the last pump saw it.
+std::vector<std::string> g_log_seen(kMsgLogLines);
+
+// Echoes the lines added to the message log since the last pump: the log
+// scrolls up by one line for each line added.
+void echo_new_log_lines() {
+  std::vector<std::string> now(kMsgLogLines);
+  for (int i = 0; i < kMsgLogLines; ++i) now[i] = msglog_line_text(i) ? msglog_line_text(i) : "";
+  if (now == g_log_seen) return;
+  int shift = 1;
+  for (; shift < kMsgLogLines; ++shift)
+    if (std::equal(g_log_seen.begin() + shift, g_log_seen.end(), now.begin())) break;
+  for (int i = kMsgLogLines - shift; i < kMsgLogLines; ++i)
+    if (!now[i].empty()) con_printf("harness: tick %d log %s\n", timer_counter(), now[i].c_str());
+  g_log_seen = now;
+}
+
+// The game's event pump: the window's size once, the race driver, the log, the script.
 void game_pump() {
   shrink_window();
   race_drivers_pump();
+  echo_new_log_lines();
   push_due_events();
 }
 
@@ -294,8 +328,9 @@ bool load_script(const char* path) {
       g_events.push_back({tick, kind, SDL_SCANCODE_UNKNOWN, {}});
       continue;
     }
-    if (verb == "delete" || verb == "snap") {
-      g_events.push_back({tick, verb == "delete" ? ScriptEvent::Delete : ScriptEvent::Snap, SDL_SCANCODE_UNKNOWN, key});
+    if (verb == "delete" || verb == "snap" || verb == "mark") {
+      const auto kind = verb == "delete" ? ScriptEvent::Delete : verb == "snap" ? ScriptEvent::Snap : ScriptEvent::Mark;
+      g_events.push_back({tick, kind, SDL_SCANCODE_UNKNOWN, key});
       continue;
     }
     SDL_Scancode sc = SDL_GetScancodeFromName(key.c_str());
@@ -401,6 +436,12 @@ int main(int argc, char** argv) {
   bool real_clock = argc > 1 && std::string(argv[1]) == "--real-clock";
   if (real_clock) --argc, ++argv;
   g_real_clock = real_clock;
+  int pace = 0;
+  if (argc > 2 && std::string(argv[1]) == "--pace") {
+    pace = std::atoi(argv[2]);
+    if (pace < 1) return 2;
+    argc -= 2, argv += 2;
+  }
   race_rig::RaceSpec race;
   bool race_mode = false;
   if (argc > 2 && std::string(argv[1]) == "--race") {
@@ -423,7 +464,7 @@ int main(int argc, char** argv) {
   if (race_mode) return run_race(race);
   static VirtualClock clock(1000, 1);
   if (!real_clock) {
-    clock_set_source(&clock);
+    clock_set_source(pace > 0 ? &race_rig::paced_clock(pace) : &clock);
     setenv("SDL_RENDER_SCALE_QUALITY", "0", 1);
   }
   race_drivers_install();

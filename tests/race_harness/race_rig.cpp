@@ -214,6 +214,11 @@ std::string RaceResult::line(const std::string& name) const {
   return out;
 }
 
+ClockSource& paced_clock(int pace) {
+  static PacedClock paced(pace > 0 ? pace : 1);
+  return paced;
+}
+
 void start(const Options& options) {
   g_options = options;
   setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -223,8 +228,7 @@ void start(const Options& options) {
   if (options.real_clock) {
     clock_set_source(nullptr);
   } else if (options.pace > 0) {
-    static PacedClock paced(options.pace);
-    clock_set_source(&paced);
+    clock_set_source(&paced_clock(options.pace));
   } else {
     clock_set_source(&clock);
   }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/clock.h"
+
 namespace race_rig {
 
 // Straight: accelerate, never steer.
@@ -78,6 +80,10 @@ struct Options {
   void (*extra_pump)() = nullptr;    // also run at every event pump (a key script)
   void (*extra_after_frame)() = nullptr;
 };
+
+// Real time, `pace` times faster (the first call fixes the pace): every
+// process that runs on it keeps in step with the others in real time.
+ClockSource& paced_clock(int pace);
 
 // Once per process: SDL on the dummy drivers, the heap, the window, the timer
 // on a virtual clock, the default configuration; the audio device when asked.
