@@ -46,9 +46,12 @@ void race_drivers_install() {
 void race_drivers_pump() {
   const RaceState& s = Race.state;
   // A board of a running race waits for Enter: the welcome on the first
-  // frame, the race-over board once the end counter has run out.
+  // frame, the race-over board once the end counter has run out, the board
+  // of a network race whose connection was lost.
   const bool live = s.car_count > 0 && s.leave_state == 0;
-  const bool board = live && ((s.frame_count == 1 && RaceSetupIn.first_race) || s.end_counter > kRaceEndSteps);
+  const bool lost = s.car_count > 0 && s.leave_state == -1 && s.connection_lost;
+  const bool board =
+      lost || (live && ((s.frame_count == 1 && RaceSetupIn.first_race) || s.end_counter > kRaceEndSteps));
   if (board || g_enter_held) KeyState[kScanEnter] = board ? 1 : 0;
   g_enter_held = board;
   if (!g_racing) return;

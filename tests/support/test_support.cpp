@@ -137,7 +137,7 @@ ProcessResult run_process(const std::string& exe, const std::vector<std::string>
     if (done) break;
     if (!asked_to_end && !control.terminate_after.empty() &&
         result.output.find(control.terminate_after) != std::string::npos) {
-      kill(pid, SIGTERM);
+      kill(pid, control.end_signal);
       asked_to_end = true;
     }
     pid_t w = waitpid(pid, &status, WNOHANG);

@@ -94,11 +94,13 @@ ProcessResult run_harness(const std::filesystem::path& dir, const std::string& s
 
 // What a test does to a child process besides its environment: a step in the
 // child just before the executable starts (limits, signal dispositions), and
-// a text of its output after which it is asked to end with SIGTERM, the way a
-// desktop closes a program.
+// a text of its output after which it is sent `end_signal`: SIGTERM asks it to
+// end, the way a desktop closes a program; SIGKILL ends it like a machine
+// that has gone.
 struct ProcessControl {
   std::function<void()> before_exec;
   std::string terminate_after;
+  int end_signal = 15;  // SIGTERM
 };
 
 // Runs an executable in `cwd` with extra environment entries ("NAME=value"),

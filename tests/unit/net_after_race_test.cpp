@@ -207,22 +207,28 @@ TEST_P(NetWaitThreads, EndsOnlyWhenAPlayerHasGoneOrThePlayerAborts) {
   constexpr int kRate = 8;
   const int32_t shop_ticks = 2 * kMpSilenceTicks;
   int32_t started_at = -1, ended_at = -1;
-  enum class Step { PassScreen, Ask, Answer, Confirm, Done } step = Step::PassScreen;
+  enum class Step { PassScreen, Ask, Confirm, Done } step = Step::PassScreen;
+  int32_t asked_at = 0;
   Every enter{40};
   script = [&](int32_t tick) {
     if (started_at < 0) return Key{};
     const int32_t t = tick - started_at;
     switch (step) {
       case Step::PassScreen:  // Enter passes the pre-race screen; the wait ignores it
-        if (c.esc_answer && t > 300) {
+        // Without an Esc of its own, a wait that goes on far too long is
+        // aborted, so that the test fails rather than hangs.
+        if (t > (c.esc_answer ? 300 : 4 * kMpSilenceTicks)) {
+          asked_at = t;
           step = Step::Ask;
           return Key{kEsc, 27};
         }
         return enter(tick) ? Key{kEnter, 13} : Key{};
-      case Step::Ask:
-        if (t < 360) return Key{};
-        step = c.esc_answer == kEnter ? Step::Done : Step::Confirm;
-        return Key{c.esc_answer, c.esc_answer == kEnter ? char{13} : char{0}};
+      case Step::Ask: {
+        if (t < asked_at + 60) return Key{};
+        const int answer = c.esc_answer ? c.esc_answer : kEnter;
+        step = answer == kEnter ? Step::Done : Step::Confirm;
+        return Key{answer, answer == kEnter ? char{13} : char{0}};
+      }
       case Step::Confirm:
         step = Step::Done;
         return Key{kEnter, 13};
@@ -241,12 +247,13 @@ TEST_P(NetWaitThreads, EndsOnlyWhenAPlayerHasGoneOrThePlayerAborts) {
   std::atomic<bool> present{true};
   play({0, 7}, [&](Peer& p) {
     if (c.other == Other::Gone) return;  // his machine is gone: not a word more
-    const auto until =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(shop_ticks * 1000 / 70 / kRate);
-    while (p.nap() && (c.other == Other::Listens || std::chrono::steady_clock::now() < until))
-      between_races(p, true);
+    // The listening player stays for far longer than the abort needs, then
+    // goes, so that a wait deaf to Esc ends the test all the same.
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::milliseconds(c.other == Other::Listens ? 10000 : shop_ticks * 1000 / 70 / kRate);
+    while (p.nap() && std::chrono::steady_clock::now() < until) between_races(p, true);
     if (c.other == Other::ShopsThenRaces) race(p, present);
-    while (p.nap()) between_races(p, true);
+    while (p.nap()) between_races(p, c.other == Other::ShopsThenRaces);
   });
   ASSERT_TRUE(at_hub.reached);
   ASSERT_GE(ended_at, 0);
