@@ -199,8 +199,10 @@ bool net_race_results() {
   mp_restore_wait_strip();
   vesa_copy_screen();
   if (MenuAbortFlag) return false;
-  // Everyone has just been heard, through the race and its results.
-  mp_presence_start(GameFlags.net_player_count, GameFlags.player_index, timer_counter());
+  // Everyone has been heard through the race and its results, and has left
+  // his race: saying one is there reaches nobody still racing.
+  if (RaceEntries[0].perf_row != -1)
+    mp_presence_start(GameFlags.net_player_count, GameFlags.player_index, timer_counter());
   return true;
 }
 

@@ -5,7 +5,8 @@
 #pragma once
 
 // One menu tick (the tick's wait, the pulse and the copper), then the network's
-// waiting messages while a connection is up.
+// waiting messages while a connection is up, and in a network game the word
+// that this player is still there and the others' (netgame/presence).
 void mp_poll_menu_messages();
 
 // F1 in a menu loop: the chat window while a network connection is up;

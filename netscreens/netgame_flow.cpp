@@ -193,7 +193,8 @@ void netgame_ask_abort() {
   font_draw(0x402, "Abort current game?", 218, kAskY + 8);
   int answer = 1;
   ui_confirm_yes_no(180, kAskY + 38, 1, &answer);
-  if (answer == 1) {
+  // The game may have ended meanwhile (another player aborted it).
+  if (answer == 1 && NetGameNumber != 0) {
     netgame_abort_current();
     return;
   }

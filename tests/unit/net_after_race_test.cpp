@@ -50,8 +50,9 @@ void between_races(Peer& p, bool present) {
   }
 }
 
-// His side of a race: the wait before it, then the results after it.
-bool race(Peer& p, std::atomic<bool>& keep_present) {
+// His side of a race: the wait before it, then the results after it, which
+// he brings `late_ms` after the race (reading his race-over board).
+bool race(Peer& p, std::atomic<bool>& keep_present, int late_ms = 0) {
   DriverRecord& me = p.rows[p.slot];
   const bool met = mp_barrier_rounds(kDriverRecordsTag, 2, reinterpret_cast<uint8_t*>(&me), sizeof me,
                                      [&] {
@@ -68,6 +69,9 @@ bool race(Peer& p, std::atomic<bool>& keep_present) {
     entries[k].place = k + 1;
     entries[k].damage = 10 + k;
     entries[k].money_units = k;
+  }
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(late_ms);
+       std::chrono::steady_clock::now() < until && p.nap();) {
   }
   uint8_t mine[kRaceResultBytes];
   race_results_encode(entries, 2, mine);
@@ -138,7 +142,26 @@ TEST_F(NetAfterRaceThreads, AfterEachRaceTheStandingShowsOnTheWholeMenusAndTheLa
   std::atomic<int> bob_races{0};
   // Enter from time to time: it passes the pre-race screen and closes the standing.
   Every enter{40};
-  script = [&](int32_t tick) { return enter(tick) ? Key{kEnter, 13} : Key{}; };
+  // While the results of the first race wait for the other player, the menu
+  // screen shows the waiting line, lit.
+  bool waiting_line = false;
+  script = [&](int32_t tick) {
+    if (g_races == 1 && !log_has("-- Suburbia race completed. Next race Holocaust.") && MenuBackground) {
+      // Pixels of the line's text, and those of them in a colour that shows.
+      int text = 0, lit = 0;
+      for (int y = 100; y < 120; ++y)
+        for (int x = 318; x < 600; ++x) {
+          const uint8_t c = ScreenBuffer640[y * 640 + x];
+          if (c == MenuBackground[y * 640 + x]) continue;
+          ++text;
+          uint8_t rgb[3];
+          vid_get_color(rgb, c);
+          lit += rgb[0] || rgb[1] || rgb[2];
+        }
+      if (text > 100 && lit == text) waiting_line = true;
+    }
+    return enter(tick) ? Key{kEnter, 13} : Key{};
+  };
   struct AfterRace {
     double panel = 0;
     bool colours_96_127 = false, cursor_frames = false;
@@ -163,7 +186,7 @@ TEST_F(NetAfterRaceThreads, AfterEachRaceTheStandingShowsOnTheWholeMenusAndTheLa
     }
   };
   play({0, 7}, [&](Peer& p) {
-    for (int r = 0; r < 2 && race(p, present); ++r) ++bob_races;
+    for (int r = 0; r < 2 && race(p, present, r == 0 ? 1500 : 0); ++r) ++bob_races;
     while (p.nap()) between_races(p, true);
   });
   ASSERT_TRUE(at_hub.reached);
@@ -171,6 +194,7 @@ TEST_F(NetAfterRaceThreads, AfterEachRaceTheStandingShowsOnTheWholeMenusAndTheLa
   EXPECT_TRUE(net_rig::wait_until([&] { return bob_races == 2; }, 5000));
   EXPECT_FALSE(after[0].lost);
   EXPECT_FALSE(after[1].lost);
+  EXPECT_TRUE(waiting_line) << "the screen while the other player is still on his race-over board";
   // The first race: its standing over the menu screen until Enter, the game goes on.
   EXPECT_GT(after[0].panel, 0.9);
   EXPECT_TRUE(after[0].colours_96_127);
@@ -187,6 +211,7 @@ TEST_F(NetAfterRaceThreads, AfterEachRaceTheStandingShowsOnTheWholeMenusAndTheLa
   const int me = GameFlags.player_index;
   ASSERT_TRUE(me == 0 || me == 1);
   EXPECT_EQ(Roster[me].points, me == 0 ? 6 + 6 : 4 + 4) << "both races' points, as the nodes agreed on them";
+  bob_->stop();  // before what his thread reads here goes
 }
 
 // Before a race the game waits for every player as long as he is there,
@@ -282,6 +307,7 @@ TEST_P(NetWaitThreads, EndsOnlyWhenAPlayerHasGoneOrThePlayerAborts) {
       EXPECT_EQ(NetGameNumber, 0);
       break;
   }
+  bob_->stop();  // before what his thread reads here goes
 }
 
 std::string wait_case_name(const ::testing::TestParamInfo<WaitCase>& i) {
