@@ -79,6 +79,17 @@ void draw_driver_box(int k, const char* place, const char* name, const uint8_t* 
   if (face) gfx_sprite(face, kFaceSide, kPreraceFaceAt[k][0], kPreraceFaceAt[k][1], kFaceSide, kFaceSide, false);
 }
 
+// The pre-race screen's five seconds (or a key) in a network game: the menu
+// pump runs meanwhile, as in every wait of a network game, so that the others
+// go on hearing this player and an abort is heard here.
+void net_wait_key_5s() {
+  const int32_t end = timer_counter() + 5 * timer_rate();
+  while (timer_counter() - end < 0 && !MenuAbortFlag) {
+    mp_poll_menu_messages();
+    if (kbd_take_scancode()) return;
+  }
+}
+
 void prerace_screen(const RacePlan& plan) {
   msglog_visible = 0;
   if (SecondBuffer && MenuBackground) {
@@ -110,7 +121,10 @@ void prerace_screen(const RacePlan& plan) {
   snd_music_seek(plan.netgame ? 0x1E00 : 0x2800);
   snd_set_master_volume(0x10000);
   vesa_copy_screen();
-  timer_wait_key_5s();
+  if (plan.netgame)
+    net_wait_key_5s();
+  else
+    timer_wait_key_5s();
 }
 
 // The keys of a wait for the other players: F1 opens the chat, Esc asks

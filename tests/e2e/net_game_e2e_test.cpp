@@ -90,10 +90,17 @@ std::string joiner_joins(int chat_tick) {
 }
 
 // From the shop into race n, `from` ticks after the last await: Continue, and
-// Continue in the market. With `leaves`, the player leaves the race through
-// its quit board (Esc, then Y), which ends it for everyone; otherwise the race
-// runs to its end.
-std::string to_race(int from) { return press(from + 300, "Return") + press(from + 700, "Return"); }
+// Continue in the market. Back from a race the shop may first have a dialogue
+// or two for the player (a bonus for a race without damage, say), each closed
+// by a key: two more Returns, which the pre-race screen or the wait for the
+// others take harmlessly when there was none. With `leaves`, the player leaves
+// the race through its quit board (Esc, then Y), which ends it for everyone;
+// otherwise the race runs to its end.
+std::string to_race(int from) {
+  std::string s;
+  for (int k = 0; k < (from ? 4 : 2); ++k) s += press(from + 300 + 400 * k, "Return");
+  return s;
+}
 std::string race(int n, bool leaves, int from = 0) {
   std::string s = to_race(from) + await("race started " + std::to_string(n) + " ");
   if (leaves) s += down_up(1000, "Escape", 10) + down_up(1100, "Y", 300);
@@ -307,7 +314,10 @@ TEST_P(NetGameGone, EndsTheGameForTheOthersWithinSeconds) {
   const Gone gone = GetParam();
   Game game;
   ASSERT_TRUE(game.start()) << game.error();
-  constexpr int kVanishTicks = 700;
+  // When the player goes: in the race once it is well under way; in the shop
+  // once the others have gone through theirs and wait for him before the
+  // second race.
+  const int vanish_at = gone == Gone::InTheRace ? 700 : kStandingTicks + 1600;
   const std::string lost = "-- Multiplayer connection lost!";
   // In the race the host leaves nothing to the quit board: the race goes on until the silence ends it.
   const bool host_leaves_race_1 = gone == Gone::InTheShop;
@@ -326,8 +336,8 @@ TEST_P(NetGameGone, EndsTheGameForTheOthersWithinSeconds) {
                     (gone == Gone::InTheRace ? "" : await("race completed") + standing(1) + to_race(kStandingTicks)) +
                     await(lost) + after_end);
   const std::string cid_goes = gone == Gone::InTheRace
-                                   ? at(kVanishTicks, "mark vanish")
-                                   : await("race completed") + standing(1) + at(kStandingTicks + kVanishTicks, "mark vanish");
+                                   ? at(vanish_at, "mark vanish")
+                                   : await("race completed") + standing(1) + at(vanish_at, "mark vanish");
   scripts.push_back(connect(kCid) + joiner_joins(1600) + await("Prepare for the first track") + race(1, false) +
                     cid_goes + at(100000, "quit"));
   ProcessControl kill;
@@ -348,7 +358,7 @@ TEST_P(NetGameGone, EndsTheGameForTheOthersWithinSeconds) {
     ASSERT_GE(ended, 0);
     // The silence limit, after the moment he went; then the boards or the
     // pre-race screen in between.
-    const int by = (gone == Gone::InTheRace ? kVanishTicks : kStandingTicks + kVanishTicks) + 700 + 1000;
+    const int by = vanish_at + 700 + 1000;
     EXPECT_LT(ended - from, by) << "ticks from the reference to the end of the game";
     if (gone == Gone::InTheRace) {
       EXPECT_GT(panel_share(read_pcx(game.dir(i) / "STANDING-END.PCX")), 0.9) << "the standing as it ended";
