@@ -159,7 +159,8 @@ bool netgame_start() {
     mp_poll_menu_messages();
     mp_poll_menu_messages();
     net_wait_keys();
-    if (MenuAbortFlag || net_player_gone()) break;
+    // Without the server nobody is waited for any more (the pump has told the player).
+    if (MenuAbortFlag || !MpConnected || net_player_gone()) break;
     if (pass % 10 == 1)
       done = net_sync_nodes_ex(kBarrierTag, GameFlags.net_player_count, own, kDriverRecordBytes) == 255;
     if (pass % 900 == 899) {
@@ -172,7 +173,7 @@ bool netgame_start() {
   net_order_nodes(kDriverRecordBytes, rows);
   mp_restore_wait_strip();
   vesa_copy_screen();
-  if (!done || MenuAbortFlag) {
+  if (!done || MenuAbortFlag || !MpConnected) {
     f.netgame_race_skipped = 1;
     return false;
   }
@@ -188,7 +189,7 @@ bool results_wait_turn() {
   mp_poll_menu_messages();
   mp_poll_menu_messages();
   net_wait_keys();
-  return !MenuAbortFlag;
+  return !MenuAbortFlag && MpConnected;
 }
 
 // Back from a network race, the menus come back whole: the picture sets the
@@ -212,7 +213,7 @@ bool net_race_results() {
   if (RaceEntries[0].perf_row != -1) race_net_share_results(results_wait_turn);
   mp_restore_wait_strip();
   vesa_copy_screen();
-  if (MenuAbortFlag) return false;
+  if (MenuAbortFlag || !MpConnected) return false;
   // Everyone has been heard through the race and its results, and has left
   // his race: saying one is there reaches nobody still racing.
   if (RaceEntries[0].perf_row != -1)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "net/transport.h"
+#include "netgame/lobby_net.h"
 #include "netgame/lobby_wire.h"
 
 namespace {
@@ -16,6 +17,8 @@ struct Presence {
   int own = -1;
   int32_t said_at = 0;
   int32_t heard[kSlots] = {};
+  // A silence that the server shares is the connection's, not a player's.
+  ServerVouch vouch;
 } g;
 
 }  // namespace
@@ -27,6 +30,8 @@ void mp_presence_start(int players, int own_slot, int32_t now) {
   // The first word goes out at the next pump.
   g.said_at = now - kPresenceEveryTicks;
   std::fill(std::begin(g.heard), std::end(g.heard), now);
+  g.vouch = ServerVouch{};
+  g.vouch.at(now);
 }
 
 void mp_presence_quiet() { g.saying = false; }
@@ -35,6 +40,7 @@ void mp_presence_end() { g = Presence{}; }
 
 void mp_presence_pump(int32_t now) {
   if (!MpConnected || g.players == 0) return;
+  g.vouch.at(now);
   if (g.saying && g.own >= 0 && now - g.said_at >= kPresenceEveryTicks) {
     const uint8_t me = static_cast<uint8_t>(kSlotMark + g.own);
     mp_send_message(&me, 1, kMsgPlayerPresent);
@@ -49,8 +55,9 @@ void mp_presence_pump(int32_t now) {
 }
 
 int mp_presence_gone(int32_t now) {
+  const int32_t vouched = g.vouch.at(now);
   for (int s = 0; s < g.players; ++s)
-    if (s != g.own && now - g.heard[s] > kMpSilenceTicks) return s;
+    if (s != g.own && vouched - g.heard[s] > kMpSilenceTicks) return s;
   return -1;
 }
 

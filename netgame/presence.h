@@ -21,7 +21,9 @@ void mp_presence_quiet();
 void mp_presence_end();
 // The pump's part: says it when due, and takes every presence frame waiting.
 void mp_presence_pump(int32_t now);
-// The first other player silent for longer than kMpSilenceTicks, or -1.
+// The first other player silent for longer than kMpSilenceTicks, or -1. The
+// silence counts only up to the last turn in which the server was heard: one
+// that the server shares is the connection's, which the pump tells.
 int mp_presence_gone(int32_t now);
 // The tick a slot was last heard (tests).
 int32_t mp_presence_heard(int slot);

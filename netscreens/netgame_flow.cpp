@@ -35,7 +35,6 @@ namespace {
 
 // A barrier round is two pump calls, two ticks.
 constexpr int kBarrierRounds = kMpSilenceTicks / 2;
-constexpr int kKeyEsc = 1, kKeyEnter = 28, kKeyPadEnter = 156, kKeyF1 = 59;
 constexpr int kFadeSteps = 51;
 // The question at a wait, where the Multiplayer menu asks it.
 constexpr int kAskX = 170, kAskY = 220, kAskW = 300, kAskH = 80;
@@ -84,8 +83,8 @@ void show_standing() {
   discard_input();
   while (!MenuAbortFlag) {
     const int key = input_poll_key() & 0xFF;
-    if (key == kKeyEnter || key == kKeyPadEnter || key == kKeyEsc) break;
-    if (key == kKeyF1) chat_run();
+    if (key == kScanEnter || key == kScanKpEnter || key == kScanEsc) break;
+    if (key == kScanF1) chat_run();
     mp_poll_menu_messages();
     mp_poll_menu_messages();
   }
@@ -190,7 +189,7 @@ void netgame_abort_current() {
 void netgame_ask_abort() {
   const SavedArea under(kAskX, kAskY, kAskW, kAskH);
   ui_draw_frame_box(kAskX, kAskY, kAskW, kAskH, 1);
-  font_draw(0x402, "Abort current game?", 218, kAskY + 8);
+  font_draw(kFontSmallHighlight, "Abort current game?", 218, kAskY + 8);
   int answer = 1;
   ui_confirm_yes_no(180, kAskY + 38, 1, &answer);
   // The game may have ended meanwhile (another player aborted it).

@@ -24,7 +24,6 @@ namespace {
 
 using mp_rig::Peer;
 
-constexpr int kEsc = 1, kEnter = 28, kRight = 77;
 constexpr uint8_t kDriverRecordsTag = 1;
 
 // The race in place of race_run: slot 0 wins, every car is hurt a little.
@@ -112,7 +111,7 @@ class NetAfterRaceThreads : public mp_rig::Screens {
     Every enter{10};
     auto keys = script;
     script = [&, keys](int32_t tick) {
-      if (NetGameNumber == 0) return bob.row >= 0 && enter(tick) ? Key{kEnter, 13} : Key{};
+      if (NetGameNumber == 0) return bob.row >= 0 && enter(tick) ? Key{kScanEnter, 13} : Key{};
       return keys ? keys(tick) : Key{};
     };
     EXPECT_EQ(mp_host_new_game(), 1);
@@ -160,7 +159,7 @@ TEST_F(NetAfterRaceThreads, AfterEachRaceTheStandingShowsOnTheWholeMenusAndTheLa
         }
       if (text > 100 && lit == text) waiting_line = true;
     }
-    return enter(tick) ? Key{kEnter, 13} : Key{};
+    return enter(tick) ? Key{kScanEnter, 13} : Key{};
   };
   struct AfterRace {
     double panel = 0;
@@ -245,20 +244,20 @@ TEST_P(NetWaitThreads, EndsOnlyWhenAPlayerHasGoneOrThePlayerAborts) {
         if (t > (c.esc_answer ? 300 : 4 * kMpSilenceTicks)) {
           asked_at = t;
           step = Step::Ask;
-          return Key{kEsc, 27};
+          return Key{kScanEsc, 27};
         }
-        return enter(tick) ? Key{kEnter, 13} : Key{};
+        return enter(tick) ? Key{kScanEnter, 13} : Key{};
       case Step::Ask: {
         if (t < asked_at + 60) return Key{};
-        const int answer = c.esc_answer ? c.esc_answer : kEnter;
-        step = answer == kEnter ? Step::Done : Step::Confirm;
-        return Key{answer, answer == kEnter ? char{13} : char{0}};
+        const int answer = c.esc_answer ? c.esc_answer : kScanEnter;
+        step = answer == kScanEnter ? Step::Done : Step::Confirm;
+        return Key{answer, answer == kScanEnter ? char{13} : char{0}};
       }
       case Step::Confirm:
         step = Step::Done;
-        return Key{kEnter, 13};
+        return Key{kScanEnter, 13};
       case Step::Done:  // Enter closes the standing after a race
-        return enter(tick) ? Key{kEnter, 13} : Key{};
+        return enter(tick) ? Key{kScanEnter, 13} : Key{};
       default:
         return Key{};
     }
@@ -316,8 +315,8 @@ std::string wait_case_name(const ::testing::TestParamInfo<WaitCase>& i) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, NetWaitThreads,
-                         ::testing::Values(WaitCase{Other::ShopsThenRaces, kRight}, WaitCase{Other::Gone, 0},
-                                           WaitCase{Other::Listens, kEnter}),
+                         ::testing::Values(WaitCase{Other::ShopsThenRaces, kScanKpRight}, WaitCase{Other::Gone, 0},
+                                           WaitCase{Other::Listens, kScanEnter}),
                          wait_case_name);
 
 }  // namespace
