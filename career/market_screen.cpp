@@ -257,6 +257,9 @@ void market_menu_run() {
 
   menu_music_position = snd_music_position() & 0xFF00;
   snd_music_seek(kMarketMusic);
+  // A network game may end while the market plays: the Multiplayer menu then
+  // takes the menu music back from here.
+  if (MpConnected) MenuMusicResume = 1;
 
   const bool intro = f.market_intro_pending != 0;
   market_cursor = kMarketContinue;

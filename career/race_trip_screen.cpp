@@ -276,6 +276,9 @@ void race_trip_run(int cars) {
   run_race(plan);
   if (plan.netgame) {
     back_to_menus(false);
+    // The race replaced the menu music: when the game ends, the Multiplayer
+    // menu brings it back where the shop had it, its volume following the fades.
+    MenuMusicResume = 1;
     if (!net_race_results()) return;
     race_trip_bookkeeping(plan);
     if (g_net.after_race) g_net.after_race();

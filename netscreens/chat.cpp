@@ -178,6 +178,10 @@ void chat_run() {
   }
 
   ChatOpen = 0;
+  // The key that closed the window stays pressed for a moment: the screen
+  // below must not read it again (Esc would leave a waiting room).
+  kbd_take_scancode();
+  kbd_take_ascii();
   if (DrawTarget && !saved.empty()) std::copy(saved.begin(), saved.end(), DrawTarget);
   // The chat opens only while connected: without a connection now, the
   // connection went meanwhile and its line is to be seen.

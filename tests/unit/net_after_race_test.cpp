@@ -86,11 +86,13 @@ class NetAfterRaceThreads : public mp_rig::Screens {
     g_races = 0;
     race_trip_set_runner(stand_in_race);
     NetResultsPending = 0;
+    MenuMusicResume = 0;
     CareerEventFlags = {};
   }
   void TearDown() override {
     race_trip_set_runner(nullptr);
     NetResultsPending = 0;
+    MenuMusicResume = 0;
     menu_free_res_shop();
     menu_free_res_signup();
     Screens::TearDown();
@@ -207,6 +209,7 @@ TEST_F(NetAfterRaceThreads, AfterEachRaceTheStandingShowsOnTheWholeMenusAndTheLa
   EXPECT_EQ(after[1].pending, 1);
   EXPECT_EQ(after[1].abort_flag, 1);
   EXPECT_TRUE(log_has("-- Ace completed the netgame."));
+  EXPECT_EQ(MenuMusicResume, 1) << "the Multiplayer menu takes the menu music back from the race's";
   const int me = GameFlags.player_index;
   ASSERT_TRUE(me == 0 || me == 1);
   EXPECT_EQ(Roster[me].points, me == 0 ? 6 + 6 : 4 + 4) << "both races' points, as the nodes agreed on them";

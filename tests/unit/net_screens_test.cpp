@@ -495,6 +495,19 @@ TEST_F(NetScreensThreads, ChatLinesGoOutWrapAndArriveWhileTheWindowIsOpen) {
   player_name_width = 0;
 }
 
+// Esc reaches the chat as a character; the key's scan code, still there while
+// the key is held, must not be read again by the screen below (a waiting room
+// would take it for leaving the game).
+TEST_F(NetScreensThreads, TheEscThatClosesTheChatIsNotReadAgainBelowIt) {
+  connect();
+  script = nullptr;
+  given = {};
+  LastKey = {kScanEsc, 27};  // pressed and still held
+  menu_open_chat();
+  EXPECT_EQ(ChatOpen, 0);
+  EXPECT_EQ(input_poll_key() & 0xFF, 0);
+}
+
 TEST_F(NetScreensThreads, EndingAGameWithTheMultiplayerMenuShownRedrawsItAndDoesNotUnwind) {
   connect();
   ASSERT_TRUE(mp_reopen(2));
