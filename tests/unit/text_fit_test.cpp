@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@
 #include "format/career_art.h"
 #include "format/fonts.h"
 #include "format/race_art.h"
+#include "format/separator_art.h"
+#include "frontend/main_menu.h"
 #include "race/race_boards.h"
 #include "race/race_world.h"
 #include "records/catalogue.h"
@@ -320,6 +323,45 @@ TEST_F(TextFit, ColumnsKeepClearOfEachOther) {
 // set with its 6 x 6 font, change only the box's glass: never its frame. (The
 // last line's shadow reaches the box's bottom row, which is the shadow's own
 // colour.)
+// The separator strip runs across the top of the message area and of the
+// chat window's history: the chat hints stand on it and the first log line
+// reaches into it. None of the strip's pixels may lie under their ink.
+TEST_F(TextFit, TextsOnTheSeparatorStripLeaveItsPixelsClear) {
+  uint8_t* strip = nullptr;
+  {
+    ScopedCwd cwd(data_set_dir());
+    strip = bpk_load_new("MENU.BPA", "chatlin1.bpk", separator_art::kW * separator_art::kH);
+  }
+  ASSERT_NE(strip, nullptr);
+  struct Case {
+    const char* what;
+    std::function<void()> draw;
+    int strip_y;  // the box's y: the strip stands on the rows below it
+  } cases[] = {
+      {"the menus' chat hint", [] { main_menu_draw_chat_hint(); }, 371},
+      {"the chat window's hint",
+       [] {
+         font_draw(kFontSmall, "press   to minimize chat window", 35, 106);
+         font_draw(kFontSmallHighlight, "F1", 89, 106);
+       },
+       111},
+      {"the message area's first line", [] { font_draw(kFontSmall, "-- Welcome to Ruinway, Bob, Jill, Quaggy", 12, 378); },
+       371},
+      {"the chat history's first line", [] { font_draw(kFontSmall, "<Ace> Jolly good, quick brown fox", 12, 119); },
+       111},
+  };
+  for (const Case& c : cases) {
+    std::fill(target.begin(), target.end(), 0);
+    c.draw();
+    int under = 0;
+    for (int i = 0; i < separator_art::kH; ++i)
+      for (int j = 0; j < separator_art::kW; ++j)
+        under += strip[i * separator_art::kW + j] && target[(c.strip_y + 1 + i) * kW + j];
+    EXPECT_EQ(under, 0) << c.what << ": ink on the strip's pixels";
+  }
+  mem_free(strip);
+}
+
 TEST(RaceBoardsFit, BoardTextsChangeOnlyTheMessageBoxGlass) {
   ScopedCwd cwd(data_set_dir());
   mem_init();

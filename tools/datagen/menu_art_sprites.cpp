@@ -5,6 +5,7 @@
 #include <numeric>
 #include <vector>
 
+#include "format/separator_art.h"
 #include "tools/datagen/menu_art.h"
 
 using raster::Canvas;
@@ -57,11 +58,16 @@ Bytes wipe_mask() {
 }
 
 Canvas separator() {
-  Canvas c(640, 10, kClear);
-  c.rect(0, 1, 640, 1, static_cast<uint8_t>(kGrey + 8));
-  for (int y = 2; y < 7; ++y) c.rect(0, y, 640, 1, static_cast<uint8_t>(kWarm + 4 + (y - 2) * 2));
-  c.rect(0, 7, 640, 1, static_cast<uint8_t>(kGrey + 1));
-  for (int x = 6; x < 640; x += 40) c.polygon({{x, 2}, {x + 6, 2}, {x + 12, 4}, {x + 6, 6}, {x, 6}, {x + 6, 4}}, static_cast<uint8_t>(kGrey + 2));
+  namespace art = separator_art;
+  Canvas c(art::kW, art::kH, kClear);
+  c.rect(0, 0, art::kW, 1, static_cast<uint8_t>(kGrey + 8));
+  for (int y = 1; y < art::kBarRows - 1; ++y) c.rect(0, y, art::kW, 1, static_cast<uint8_t>(kWarm + 4 + (y - 1) * 2));
+  c.rect(0, art::kBarRows - 1, art::kW, 1, static_cast<uint8_t>(kGrey + 1));
+  for (int x = 6; x < art::kW; x += 40)
+    c.polygon({{x, 1}, {x + 6, 1}, {x + 10, 2}, {x + 10, 3}, {x + 6, 4}, {x, 4}, {x + 4, 3}, {x + 4, 2}},
+              static_cast<uint8_t>(kGrey + 2));
+  // The chat hints stand in the gap.
+  c.rect(art::kGapLeft, 0, art::kGapRight - art::kGapLeft, art::kH, kClear);
   return c;
 }
 
