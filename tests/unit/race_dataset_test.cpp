@@ -283,8 +283,11 @@ TEST(RaceDataset, CarSheetsRecolourOnlyTheirBody) {
         body += frame[i] >= ra::kBodyFirst && frame[i] <= ra::kBodyLast;
       }
       EXPECT_GT(frame[20 * ra::kCarSide + 20], ra::kSolidAbove) << "frame " << f;
+      // The final opponent's car keeps the colours it was drawn in.
       if (m != ra::kFinalModel) {
         EXPECT_GT(body, 100) << "frame " << f;
+      } else {
+        EXPECT_EQ(body, 0) << "frame " << f;
       }
     }
     if (m == ra::kFinalModel) continue;

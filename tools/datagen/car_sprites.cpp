@@ -289,7 +289,7 @@ uint8_t shade(uint8_t mat, double lit, double x, double y) {
     case kLamp: return step(kAmber + 6, kAmber + 5, kAmber + 7, 2);
     case kTail: return step(kRed + 4, kRed + 2, kRed + 6, 3);
     case kGrille: return step(kGrey + 1, kGrey, kGrey + 3, 2);
-    case kSteel: return step(kSteel + 2, kSteel, kSteel + 6, 5);
+    case kSteel: return step(race_pal::kSteel + 2, race_pal::kSteel, race_pal::kSteel + 6, 5);
     case kAccent: return step(kRed + 5, kRed + 3, kRed + 7, 3);
     case kSpike: return step(kGrey + 8, kGrey + 5, kGrey + 10, 5);
     case kDark: return step(kGrey + 1, kGrey, kGrey + 3, 3);
