@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/bpa.h"
+#include "core/bpk.h"
 #include "core/clock.h"
 #include "core/draw.h"
 #include "core/heap.h"
@@ -19,7 +20,9 @@
 #include "format/bpa.h"
 #include "format/bpk.h"
 #include "format/menu_frames.h"
+#include "format/race_art.h"
 #include "format/slide_art.h"
+#include "format/track.h"
 #include "frontend/slideshow.h"
 #include "menu/menu.h"
 #include "menu/menu_res.h"
@@ -86,6 +89,68 @@ TEST(Slideshow, TheCarSlideShowsEachModelAsTheDealerDoes) {
     shown.push_back(region);
   }
   DrawTarget = nullptr;
+  mem_free_all();
+}
+
+// The palette of the first track's picture: the race's fixed colours and the
+// four cars' colour ramps as they stand before a race sets them.
+std::vector<uint8_t> track_palette() {
+  const std::string track = "TR1";
+  BpaArchive* a = bpa_open((data_set_dir() / (track + ".BPA")).string().c_str());
+  if (!a) return {};
+  bpa_seek_entry(a, (track + track_format::kPicture).c_str());
+  std::vector<uint8_t> packed(bpa_current_size(a));
+  if (!packed.empty()) bpa_read_current(a, packed.data());
+  bpa_close(a);
+  std::vector<uint8_t> palette(track_format::kPaletteBytes);
+  palette.resize(bpk_unpack_part(static_cast<uint32_t>(palette.size()), track_format::kPictureHeadBytes,
+                                 palette.data(), static_cast<uint32_t>(palette.size()), packed.data(), packed.size()));
+  return palette;
+}
+
+// The slides with the race's cars show each car pixel for pixel as its model's
+// sheet draws it at its heading, scaled, in the colour the race palette gives
+// each pixel (the body in its car's ramp); and two cars of a slide share a
+// paint exactly when they are the same model.
+TEST(Slideshow, RaceCarSlidesShowTheCarsAsTheRaceDrawsThem) {
+  namespace ra = race_art;
+  ScopedCwd cwd(data_set_dir());
+  mem_init();
+  const std::vector<uint8_t> race = track_palette();
+  ASSERT_EQ(race.size(), track_format::kPaletteBytes);
+  for (const slide_art::RaceCarSlide* slide : slide_art::kRaceCarSlides) {
+    SCOPED_TRACE(slide->picture);
+    const uint8_t* picture = bpk_load_new(kMenuArchive, slide->picture, 640 * 480);
+    const uint8_t* palette = bpa_load_new(kMenuArchive, slide->palette, 768);
+    ASSERT_TRUE(picture && palette);
+    const int scale = slide->scale;
+    for (int k = 0; k < slide->count; ++k) {
+      const slide_art::RaceCar& car = slide->cars[k];
+      const std::string sheet_name =
+          std::string(ra::kCarSheetNames[car.model]) + (car.spiked ? ra::kSpikedSheetSuffix : ra::kPlainSheetSuffix);
+      SCOPED_TRACE(sheet_name + " frame " + std::to_string(car.frame));
+      uint8_t* sheet = bpk_load_new(ra::kEngineArchive, sheet_name.c_str(), ra::kCarSheetBytes);
+      ASSERT_NE(sheet, nullptr);
+      const uint8_t* frame = sheet + car.frame * ra::kCarFrameBytes;
+      int drawn = 0, wrong = 0;
+      for (int y = 0; y < ra::kCarSide * scale; ++y)
+        for (int x = 0; x < ra::kCarSide * scale; ++x) {
+          int colour = frame[(y / scale) * ra::kCarSide + x / scale];
+          if (colour == 0) continue;
+          if (colour >= ra::kBodyFirst && colour <= ra::kBodyLast) colour += ra::kBodyStride * car.car;
+          const uint8_t shown = picture[(car.y + y) * 640 + car.x + x];
+          ++drawn;
+          wrong += std::memcmp(palette + 3 * shown, race.data() + 3 * colour, 3) != 0;
+        }
+      EXPECT_GT(drawn, 200 * scale * scale);
+      EXPECT_EQ(wrong, 0);
+      for (int other = 0; other < k; ++other) {
+        const slide_art::RaceCar& o = slide->cars[other];
+        EXPECT_EQ(o.model == car.model, o.car == car.car) << "and car " << other;
+      }
+      mem_free(sheet);
+    }
+  }
   mem_free_all();
 }
 

@@ -8,16 +8,19 @@
 #include <vector>
 
 #include "format/menu_frames.h"
+#include "format/race_art.h"
 #include "format/slide_art.h"
 #include "records/catalogue.h"
+#include "tools/datagen/car_sprites.h"
 #include "tools/datagen/datagen.h"
+#include "tools/datagen/effect_sprites.h"
 #include "tools/datagen/menu_art.h"
 #include "tools/datagen/menu_art_shop.h"
+#include "tools/datagen/race_palette.h"
 #include "tools/datagen/raster.h"
 
 using raster::Canvas;
 using raster::Palette;
-using raster::Point;
 using raster::Rgb;
 
 namespace {
@@ -67,45 +70,71 @@ Canvas slide_base(const std::string& caption) {
 
 void tagline(Canvas& c, const std::string& text) { c.text_centered(W / 2, H - 30, text, 2, kInk); }
 
-// A car seen from above, nose up, `len` pixels long, in paint k.
-void car_top(Canvas& c, int cx, int cy, int len, int paint) {
-  int w = len * 5 / 10;
-  uint8_t body = at(kPaint + 16 * paint, 12, 15), dark = at(kPaint + 16 * paint, 5, 15);
-  c.rect(cx - w / 2 - len / 14, cy - len * 3 / 8, len / 7, len / 5, at(kGrey, 2));  // wheels
-  c.rect(cx + w / 2 - len / 14, cy - len * 3 / 8, len / 7, len / 5, at(kGrey, 2));
-  c.rect(cx - w / 2 - len / 14, cy + len / 5, len / 7, len / 5, at(kGrey, 2));
-  c.rect(cx + w / 2 - len / 14, cy + len / 5, len / 7, len / 5, at(kGrey, 2));
-  c.polygon({{cx - w / 3, cy - len / 2}, {cx + w / 3, cy - len / 2}, {cx + w / 2, cy - len / 3},
-             {cx + w / 2, cy + len / 2}, {cx - w / 2, cy + len / 2}, {cx - w / 2, cy - len / 3}},
-            body);
-  c.rect(cx - w / 3, cy - len / 6, w * 2 / 3, len / 3, dark);                   // cabin
-  c.rect(cx - w / 3 + 2, cy - len / 6 + 2, w * 2 / 3 - 4, len / 10, at(kGrey, 20));  // windscreen
-  c.rect(cx - w / 2 + 2, cy - len / 2 + 1, len / 10, len / 20 + 1, kInk);       // lamps
-  c.rect(cx + w / 2 - 2 - len / 10, cy - len / 2 + 1, len / 10, len / 20 + 1, kInk);
+// The race's own pictures on a slide. The slides that show them keep the race
+// palette's fixed colours in their entries from kRace on, in the race's own
+// order: shades, greys and the four cars' colour ramps, the fire ramp, then
+// the red, amber and steel ramps. Any other race colour has no place there.
+constexpr int kRace = 160;
+constexpr int kRaceRunEnd = race_pal::kFire + race_pal::kFires;  // 1 .. 63 in one run
+constexpr int kRaceRamps[3] = {race_pal::kRed, race_pal::kAmber, race_pal::kSteel};
+constexpr int kRaceRampsAt = kRace + kRaceRunEnd - 1;
+static_assert(kRaceRampsAt + 3 * 8 <= kInk);
+
+uint8_t race_colour(int v) {
+  if (v >= 1 && v < kRaceRunEnd) return static_cast<uint8_t>(kRace + v - 1);
+  for (int k = 0; k < 3; ++k)
+    if (v >= kRaceRamps[k] && v < kRaceRamps[k] + 8) return static_cast<uint8_t>(kRaceRampsAt + 8 * k + v - kRaceRamps[k]);
+  throw std::runtime_error("slides: a race picture uses race colour " + std::to_string(v));
 }
 
-// A car side view, facing right, `len` long, wheels on `ground`.
-void car_side(Canvas& c, int x, int ground, int len, int paint) {
-  int h = len * 3 / 10;
-  uint8_t body = at(kPaint + 16 * paint, 12, 15), dark = at(kPaint + 16 * paint, 6, 15);
-  c.polygon({{x, ground - h / 4}, {x + len / 20, ground - h * 6 / 10}, {x + len * 3 / 10, ground - h * 65 / 100},
-             {x + len * 45 / 100, ground - h}, {x + len * 72 / 100, ground - h}, {x + len * 85 / 100, ground - h * 6 / 10},
-             {x + len, ground - h / 2}, {x + len, ground - h / 6}, {x, ground - h / 6}},
-            body);
-  c.polygon({{x + len * 35 / 100, ground - h * 62 / 100}, {x + len * 47 / 100, ground - h * 9 / 10},
-             {x + len * 70 / 100, ground - h * 9 / 10}, {x + len * 80 / 100, ground - h * 62 / 100}},
-            at(kGrey, 18));
-  c.rect(x, ground - h / 4, len, 2, dark);
-  for (int wx : {x + len / 5, x + len * 78 / 100}) {
-    c.disc(wx, ground - h / 8, h / 4, at(kGrey, 1));
-    c.disc(wx, ground - h / 8, h / 9, at(kGrey, 14));
+// A slide palette whose race block holds the colours of every track palette
+// before the race sets the cars' ramps.
+Palette race_slide_palette(const Theme& t) {
+  Palette p = slide_palette(t);
+  const Bytes race = race_pal::base_palette();
+  auto put = [&](int v) { p.set(race_colour(v), {race[3 * v], race[3 * v + 1], race[3 * v + 2]}); };
+  for (int v = 1; v < kRaceRunEnd; ++v) put(v);
+  for (int first : kRaceRamps)
+    for (int v = first; v < first + 8; ++v) put(v);
+  return p;
+}
+
+// Frame `frame` of a race sprite sheet of `side` x `side` frames, `scale` times
+// its size, top-left at (x, y), colour 0 see-through; a car's body takes the
+// colour ramp of race car `car`, as the race recolours it.
+void race_sprite(Canvas& c, const Bytes& sheet, int side, int frame, int scale, int x, int y, int car = 0) {
+  const uint8_t* px = sheet.data() + static_cast<size_t>(frame) * side * side;
+  for (int v = 0; v < side; ++v)
+    for (int u = 0; u < side; ++u) {
+      int colour = px[v * side + u];
+      if (colour == 0) continue;
+      if (colour >= race_art::kBodyFirst && colour <= race_art::kBodyLast) colour += race_art::kBodyStride * car;
+      c.rect(x + u * scale, y + v * scale, scale, scale, race_colour(colour));
+    }
+}
+
+void race_sprite(Canvas& c, const Bytes& sheet, const race_art::Sprite& s, int frame, int scale, int x, int y) {
+  race_sprite(c, sheet, s.width, frame, scale, x, y);
+}
+
+// The cars of a slide as its layout places them.
+void race_cars(Canvas& c, const slide_art::RaceCarSlide& slide) {
+  for (int k = 0; k < slide.count; ++k) {
+    const slide_art::RaceCar& car = slide.cars[k];
+    race_sprite(c, car_sheet(car.model, car.spiked), race_art::kCarSide, car.frame, slide.scale, car.x, car.y, car.car);
   }
 }
 
-void burst(Canvas& c, int cx, int cy, int r) {
-  c.disc(cx, cy, r, at(kSecond, 10));
-  c.disc(cx, cy, r * 7 / 10, at(kSecond, 20));
-  c.disc(cx, cy, r * 4 / 10, at(kSecond, 31));
+// Text on the slide's backdrop, which it must not leave: the box it covers,
+// and a margin of one cell around it, holds no colour but the backdrop's.
+void backdrop_text(Canvas& c, int x, int y, const std::string& text, int scale, uint8_t colour) {
+  const int w = Canvas::text_width(text, scale), h = 7 * scale;
+  for (int v = y - scale; v < y + h + scale; ++v)
+    for (int u = x - scale; u < x + w + scale; ++u)
+      if (u < 0 || v < 0 || u >= c.width() || v >= c.height() || c.get(u, v) >= kBack + 64)
+        throw std::runtime_error("slides: \"" + text + "\" runs off the backdrop at " + std::to_string(u) + ", " +
+                                 std::to_string(v));
+  c.text(x, y, text, scale, colour);
 }
 
 std::vector<uint8_t> picture(const Canvas& c) { return c.pixels(); }
@@ -118,43 +147,48 @@ void add_slide(bpa_format::Writer& menu, const std::string& base, const Palette&
 // --- the five slides ----------------------------------------------------------------
 
 void slide_race(bpa_format::Writer& menu) {  // slide01
-  Palette p = slide_palette({{2, 6, 2}, {12, 26, 8}, {30, 16, 0}, {63, 52, 16}, {40, 0, 0}, {63, 40, 10}});
+  Palette p = race_slide_palette({{2, 6, 2}, {12, 26, 8}, {30, 16, 0}, {63, 52, 16}, {40, 0, 0}, {63, 40, 10}});
   Canvas c = slide_base("RACE FOR CASH");
   // A bend of track from above, kerbs and all.
-  c.polygon({{60, 120}, {300, 120}, {560, 260}, {560, 420}, {420, 420}, {420, 300}, {240, 200}, {60, 200}}, at(kGrey, 8));
-  c.line(60, 120, 300, 120, 4, kInk);
-  c.line(300, 120, 560, 260, 4, kInk);
-  c.line(60, 200, 240, 200, 4, at(kSecond, 28));
-  c.line(240, 200, 420, 300, 4, at(kSecond, 28));
-  for (int k = 0; k < 10; ++k) c.rect(80 + k * 20, 158, 10, 3, at(kGrey, 24));
-  car_top(c, 180, 160, 44, 0);
-  car_top(c, 260, 150, 44, 1);
-  car_top(c, 470, 330, 44, 2);
-  c.text(70, 240, "$ 25000 PRIZE", 3, at(kAccent, 31));
-  c.text(70, 280, "TWENTY DRIVERS", 2, kInk);
-  c.text(70, 306, "EIGHTEEN TRACKS", 2, kInk);
-  c.text(70, 332, "ONE CHAMPION", 2, kInk);
+  c.polygon({{60, 116}, {300, 116}, {560, 256}, {560, 420}, {420, 420}, {420, 304}, {240, 212}, {60, 212}}, at(kGrey, 8));
+  c.line(60, 116, 300, 116, 4, kInk);
+  c.line(300, 116, 560, 256, 4, kInk);
+  c.line(60, 212, 240, 212, 4, at(kSecond, 28));
+  c.line(240, 212, 420, 304, 4, at(kSecond, 28));
+  for (int k = 0; k < 10; ++k) c.rect(80 + k * 20, 162, 10, 3, at(kGrey, 24));
+  race_cars(c, slide_art::kRaceSlide);
+  backdrop_text(c, 70, 236, "TWENTY DRIVERS", 2, kInk);
+  backdrop_text(c, 70, 262, "EIGHTEEN TRACKS", 2, kInk);
+  backdrop_text(c, 70, 288, "ONE CHAMPION", 2, kInk);
+  backdrop_text(c, 70, 330, "TOP PRIZE $12000", 3, at(kAccent, 31));  // a hard race's winner
   tagline(c, "WIN RACES. BUY BETTER WHEELS. WIN MORE.");
   add_slide(menu, "slide01", p, c);
 }
 
 void slide_weapons(bpa_format::Writer& menu) {  // slide02
-  Palette p = slide_palette({{4, 2, 2}, {24, 10, 6}, {40, 20, 0}, {63, 60, 30}, {50, 8, 0}, {63, 63, 40}});
+  const slide_art::RaceCarSlide& layout = slide_art::kWeaponsSlide;
+  const int scale = layout.scale;
+  Palette p = race_slide_palette({{4, 2, 2}, {24, 10, 6}, {40, 20, 0}, {63, 60, 30}, {50, 8, 0}, {63, 63, 40}});
   Canvas c = slide_base("ARM YOUR CAR");
   c.rect(0, 250, W, 150, at(kGrey, 6));
   for (int x = 0; x < W; x += 60) c.rect(x, 322, 34, 6, at(kGrey, 26));
-  car_side(c, 60, 330, 200, 0);
-  for (int k = 0; k < 6; ++k) c.line(270 + k * 40, 300 - k, 296 + k * 40, 300 - k, 2, at(kAccent, 30));  // tracers
-  car_side(c, 420, 380, 160, 1);
-  burst(c, 470, 330, 46);
-  for (int k = 0; k < 3; ++k) {  // mines left behind
-    c.disc(120 + k * 70, 386, 9, at(kGrey, 2));
-    c.disc(120 + k * 70, 384, 3, at(kSecond, 31));
+  race_cars(c, layout);
+  // The first car fires at the second, a blast goes off at the second's tail,
+  // and mines lie on the road behind: the race's own flame, explosion and mine.
+  const slide_art::RaceCar& gunner = layout.cars[0];
+  const int gun_x = gunner.x + 38 * scale, gun_y = gunner.y + 20 * scale;
+  race_sprite(c, effects::flame(0), race_art::kFlame, gunner.frame / 2, scale, gun_x, gun_y - 4 * scale);
+  for (int k = 0; k < 4; ++k) {  // tracers towards the other lane
+    const int x = gun_x + 40 + 46 * k, y = gun_y + 2 + 19 * k;
+    c.line(x, y, x + 26, y + 11, 2, at(kAccent, 30));
   }
-  c.text(60, 100, "MACHINE GUNS", 3, kInk);
-  c.text(60, 136, "MINES", 3, kInk);
-  c.text(60, 172, "SPIKED BUMPERS", 3, kInk);
-  c.text(60, 208, "ROCKET FUEL", 3, kInk);
+  race_sprite(c, effects::explosion(), race_art::kExplosion, 2, scale, 392, 340);
+  const Bytes mine = effects::mine();
+  for (int k = 0; k < 3; ++k) race_sprite(c, mine, race_art::kMine, 0, scale, 24 + k * 56, 352);
+  backdrop_text(c, 60, 100, "MACHINE GUNS", 3, kInk);
+  backdrop_text(c, 60, 136, "MINES", 3, kInk);
+  backdrop_text(c, 60, 172, "SPIKED BUMPERS", 3, kInk);
+  backdrop_text(c, 60, 208, "ROCKET FUEL", 3, kInk);
   tagline(c, "IF YOU CANNOT PASS THEM, REMOVE THEM.");
   add_slide(menu, "slide02", p, c);
 }
@@ -215,18 +249,18 @@ void slide_cars(bpa_format::Writer& menu) {  // slide03
 }
 
 void slide_network(bpa_format::Writer& menu) {  // slide04
-  Palette p = slide_palette({{0, 6, 8}, {4, 24, 30}, {0, 30, 30}, {40, 63, 63}, {30, 30, 0}, {63, 63, 20}});
+  Palette p = race_slide_palette({{0, 6, 8}, {4, 24, 30}, {0, 30, 30}, {40, 63, 63}, {30, 30, 0}, {63, 63, 20}});
   Canvas c = slide_base("FOUR PLAYERS");
-  // Four screens joined by cables.
+  // Four screens joined by cables, each on its player's car and the next one's.
   for (int k = 0; k < 4; ++k) {
-    int x = 50 + (k % 2) * 330, y = 90 + (k / 2) * 170;
+    const int x = slide_art::kPlayerBoxX[k % 2], y = slide_art::kPlayerBoxY[k / 2];
     c.rect(x, y, 210, 130, at(kGrey, 2));
     c.frame(x, y, 210, 130, 6, at(kGrey, 20));
     c.rect(x + 6, y + 6, 198, 118, at(kGrey, 9));
-    car_top(c, x + 70 + k * 14, y + 64, 40, k);
-    car_top(c, x + 140 - k * 10, y + 70, 40, (k + 1) % 4);
+    for (int d = y + 30; d < y + 124; d += 24) c.rect(x + 103, d, 4, 12, at(kGrey, 24));
     c.text(x + 10, y + 10, std::string("PLAYER ") + static_cast<char>('1' + k), 2, at(kAccent, 31));
   }
+  race_cars(c, slide_art::kPlayersSlide);
   c.line(260, 155, 380, 155, 4, at(kSecond, 28));
   c.line(260, 325, 380, 325, 4, at(kSecond, 28));
   c.line(155, 220, 155, 260, 4, at(kSecond, 28));
@@ -236,11 +270,10 @@ void slide_network(bpa_format::Writer& menu) {  // slide04
 }
 
 void slide_adversary(bpa_format::Writer& menu) {  // slide05
-  Palette p = slide_palette({{0, 0, 0}, {20, 0, 0}, {30, 0, 0}, {63, 20, 10}, {20, 20, 20}, {50, 50, 50}});
+  Palette p = race_slide_palette({{0, 0, 0}, {20, 0, 0}, {30, 0, 0}, {63, 20, 10}, {20, 20, 20}, {50, 50, 50}});
   Canvas c = slide_base("THE ADVERSARY");
   c.ellipse(320, 250, 230, 110, at(kBack, 40, 63));
-  car_side(c, 150, 330, 340, 5);
-  c.rect(440, 262, 14, 6, at(kAccent, 31));  // its lamp glows
+  race_cars(c, slide_art::kAdversarySlide);
   c.text_centered(W / 2, 360, "LEAD THE STANDINGS AND HE WILL COME.", 2, at(kAccent, 31));
   c.text_centered(W / 2, 392, "BEAT HIM AND THE ROAD IS YOURS.", 2, kInk);
   tagline(c, "NOBODY HAS BEATEN HIM. YET.");
