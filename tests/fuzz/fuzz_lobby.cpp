@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 2; i < size && i < 6000; ++i) byteq_put(q, data[i]);
   MpPumpHandlers h{[](const char* text, int) { check(std::strlen(text) < kMpMessageBuffer); },
                    [] { return "Ace"; }, [](int r) -> const char* { return r >= 0 && r < 20 ? "Row" : nullptr; },
-                   [] {}};
+                   [] {}, [] {}};
   for (int i = 0; i < 8; ++i) mp_pump_network(h);
 
   DriverRecord record;

@@ -27,8 +27,6 @@ using namespace race_pal;
 namespace ra = race_art;
 using raster::Canvas;
 
-constexpr double kPi = 3.14159265359;
-
 // Shade k (0..9) of car c's colour ramp.
 uint8_t car_ramp(int c, int k) { return static_cast<uint8_t>(ra::kBodyFirst + ra::kBodyStride * c + std::clamp(k, 0, 9)); }
 
