@@ -30,7 +30,7 @@ void BM_RaceFrame(benchmark::State& state) {
   }
   race_rig::Options options;
   race_rig::start(options);
-  race_rig::RaceSpec race;
+  race_rig::RaceSettings race;
   race.track = "TR1";
   race.laps = 99;  // the race outlasts the measurement
   race_rig::begin_race(race, options);

@@ -348,19 +348,19 @@ bool load_script(const char* path) {
 }
 
 // The race of --race: "TRn" and options separated by commas.
-bool parse_race(const std::string& text, race_rig::RaceSpec& spec) {
+bool parse_race(const std::string& text, race_rig::RaceSettings& settings) {
   std::stringstream in(text);
   std::string item;
-  if (!std::getline(in, spec.track, ',') || spec.track.empty()) return false;
-  spec.name = "race";
+  if (!std::getline(in, settings.track, ',') || settings.track.empty()) return false;
+  settings.name = "race";
   while (std::getline(in, item, ',')) {
-    if (item == "mirrored") spec.mirrored = true;
-    else if (item == "first") spec.first_race = true;
-    else if (item.rfind("laps=", 0) == 0) spec.laps = std::atoi(item.c_str() + 5);
-    else if (item.rfind("cars=", 0) == 0) spec.cars = std::atoi(item.c_str() + 5);
+    if (item == "mirrored") settings.mirrored = true;
+    else if (item == "first") settings.first_race = true;
+    else if (item.rfind("laps=", 0) == 0) settings.laps = std::atoi(item.c_str() + 5);
+    else if (item.rfind("cars=", 0) == 0) settings.cars = std::atoi(item.c_str() + 5);
     else return false;
   }
-  return spec.cars >= 1 && spec.cars <= 4 && spec.laps >= 1;
+  return settings.cars >= 1 && settings.cars <= 4 && settings.laps >= 1;
 }
 
 int g_f12_pictures = 0;
@@ -413,7 +413,7 @@ void race_pump() {
   w.up = up;
 }
 
-int run_race(const race_rig::RaceSpec& spec) {
+int run_race(const race_rig::RaceSettings& settings) {
   race_rig::Options options;
   options.sound = true;
   options.close_boards = false;  // the script presses the keys
@@ -421,8 +421,8 @@ int run_race(const race_rig::RaceSpec& spec) {
   options.extra_after_frame = after_race_frame;
   options.real_clock = g_real_clock;
   race_rig::start(options);
-  const race_rig::RaceResult r = race_rig::run(spec, options);
-  std::printf("%s\nharness: race returned at tick %d\n", r.line(spec.name).c_str(), timer_counter());
+  const race_rig::RaceResult r = race_rig::run(settings, options);
+  std::printf("%s\nharness: race returned at tick %d\n", r.line(settings.name).c_str(), timer_counter());
   std::fflush(stdout);
   race_rig::stop();
   return 0;
@@ -442,7 +442,7 @@ int main(int argc, char** argv) {
     if (pace < 1) return 2;
     argc -= 2, argv += 2;
   }
-  race_rig::RaceSpec race;
+  race_rig::RaceSettings race;
   bool race_mode = false;
   if (argc > 2 && std::string(argv[1]) == "--race") {
     if (!parse_race(argv[2], race)) return 2;

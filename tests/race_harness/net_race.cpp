@@ -103,11 +103,11 @@ int player_number(int players) {
 
 }  // namespace
 
-std::string run_node(const NodeSpec& spec) {
+std::string run_node(const NodeSettings& settings) {
   race_rig::Options options;
-  options.pace = spec.pace;
-  g_vanish_at_step = spec.vanish_at_step;
-  g_quit_at_step = spec.quit_at_step;
+  options.pace = settings.pace;
+  g_vanish_at_step = settings.vanish_at_step;
+  g_quit_at_step = settings.quit_at_step;
   options.extra_after_frame = after_frame;
   options.extra_pump = [] {
     quit_when_due();
@@ -116,8 +116,8 @@ std::string run_node(const NodeSpec& spec) {
   race_rig::start(options);
   MpConnected = 1;
   NetMode = kNetModeIpx;
-  NetGameNumber = spec.game;
-  ipxt_set_server("127.0.0.1", spec.port);
+  NetGameNumber = settings.game;
+  ipxt_set_server("127.0.0.1", settings.port);
   // The test's server is sure to answer the registration, but on a loaded
   // machine its thread may not run for longer than the game waits.
   net_node().tunnel.register_timeout_ms = 60000;
@@ -126,14 +126,14 @@ std::string run_node(const NodeSpec& spec) {
     std::snprintf(line, sizeof line, "node error=%d", net_error_state());
     return line;
   }
-  const int slot = player_number(spec.players);
+  const int slot = player_number(settings.players);
   if (slot < 0) return "node error=players";
 
-  race_rig::RaceSpec race;
+  race_rig::RaceSettings race;
   race.name = "net";
-  race.track = spec.track;
-  race.laps = spec.laps;
-  race.cars = spec.players;
+  race.track = settings.track;
+  race.laps = settings.laps;
+  race.cars = settings.players;
   race.local_car = slot;
   race.drivers_by_slot = true;
   race.money_unit_value = 200;
@@ -141,7 +141,7 @@ std::string run_node(const NodeSpec& spec) {
   // The menus' tick goes on into the race, as in the game (the rig's race
   // starts from a timer without one, which only a virtual clock skips through).
   timer_set_rate(kMenuTickRate, 1);
-  race_run(slot, spec.players);
+  race_run(slot, settings.players);
   race_net_share_results(nullptr);
   const race_rig::RaceResult r = race_rig::finish_race();
 
@@ -154,7 +154,7 @@ std::string run_node(const NodeSpec& spec) {
                         r.entries[0].money_units, r.entries[1].money_units, r.entries[2].money_units,
                         r.entries[3].money_units, static_cast<long long>(g_board_us),
                         static_cast<long long>(g_heard_us), static_cast<long long>(rest_since()));
-  for (int i = 0; i < spec.players; ++i)
+  for (int i = 0; i < settings.players; ++i)
     n += std::snprintf(line + n, sizeof line - static_cast<size_t>(n), " car%d=%.3f,%.3f,%.3f", i, Race.cars[i].x,
                        Race.cars[i].y, Race.cars[i].speed);
   net_shutdown();

@@ -10,7 +10,7 @@
 
 namespace net_race {
 
-struct NodeSpec {
+struct NodeSettings {
   uint16_t port = 8888;    // the tunnelling server's, on 127.0.0.1
   int players = 2;
   int game = 1;
@@ -27,6 +27,6 @@ struct NodeSpec {
 // the times, in microseconds of the machine's monotonic clock: when a quit board
 // came up here, the last frame that took in the others' streams, and since when
 // the own car has stood within a pixel of where it ended), or "node vanished at=T".
-std::string run_node(const NodeSpec& spec);
+std::string run_node(const NodeSettings& settings);
 
 }  // namespace net_race

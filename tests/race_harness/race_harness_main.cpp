@@ -44,29 +44,29 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  race_rig::RaceSpec spec;
-  spec.name = "race";
+  race_rig::RaceSettings settings;
+  settings.name = "race";
   race_rig::Options options;
   std::string record, goldens_out;
   bool goldens = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-    if (a == "--track") spec.track = value();
-    else if (a == "--laps") spec.laps = std::atoi(value().c_str());
-    else if (a == "--cars") spec.cars = std::atoi(value().c_str());
-    else if (a == "--local") spec.local_car = std::atoi(value().c_str());
-    else if (a == "--seed") spec.seed = static_cast<uint32_t>(std::strtoul(value().c_str(), nullptr, 10));
-    else if (a == "--weapons") spec.weapons = true;
-    else if (a == "--still") spec.local = race_rig::LocalDriver::StandStill;
-    else if (a == "--straight") spec.local = race_rig::LocalDriver::Straight;
-    else if (a == "--damage-after-go") spec.damage_after_go = parse_numbers(value());
-    else if (a == "--mirrored") spec.mirrored = true;
+    if (a == "--track") settings.track = value();
+    else if (a == "--laps") settings.laps = std::atoi(value().c_str());
+    else if (a == "--cars") settings.cars = std::atoi(value().c_str());
+    else if (a == "--local") settings.local_car = std::atoi(value().c_str());
+    else if (a == "--seed") settings.seed = static_cast<uint32_t>(std::strtoul(value().c_str(), nullptr, 10));
+    else if (a == "--weapons") settings.weapons = true;
+    else if (a == "--still") settings.local = race_rig::LocalDriver::StandStill;
+    else if (a == "--straight") settings.local = race_rig::LocalDriver::Straight;
+    else if (a == "--damage-after-go") settings.damage_after_go = parse_numbers(value());
+    else if (a == "--mirrored") settings.mirrored = true;
     else if (a == "--tape") {
       std::ifstream in(value(), std::ios::binary);
       if (!in) return usage();
-      spec.tape.assign(std::istreambuf_iterator<char>(in), {});
-      spec.local = race_rig::LocalDriver::Tape;
+      settings.tape.assign(std::istreambuf_iterator<char>(in), {});
+      settings.local = race_rig::LocalDriver::Tape;
     } else if (a == "--record") record = value();
     else if (a == "--sound") options.sound = true;
     else if (a == "--pcx") options.pcx_frames = parse_numbers(value());
@@ -75,20 +75,20 @@ int main(int argc, char** argv) {
     else if (a == "--write-goldens") goldens_out = value();
     else return usage();
   }
-  if (spec.cars < 1 || spec.cars > 4 || spec.local_car < 0 || spec.local_car >= spec.cars) return usage();
+  if (settings.cars < 1 || settings.cars > 4 || settings.local_car < 0 || settings.local_car >= settings.cars) return usage();
 
   race_rig::start(options);
   std::string lines;
   if (goldens || !goldens_out.empty()) {
-    for (const race_rig::RaceSpec& g : race_rig::golden_races()) {
+    for (const race_rig::RaceSettings& g : race_rig::golden_races()) {
       const std::string line = race_rig::run(g, options).line(g.name) + "\n";
       std::fputs(line.c_str(), stdout);
       std::fflush(stdout);
       lines += line;
     }
   } else {
-    race_rig::RaceResult r = race_rig::run(spec, options);
-    lines = r.line(spec.name) + "\n";
+    race_rig::RaceResult r = race_rig::run(settings, options);
+    lines = r.line(settings.name) + "\n";
     if (!record.empty()) {
       std::ofstream out(record, std::ios::binary);
       out.write(reinterpret_cast<const char*>(r.local_samples.data()), static_cast<std::streamsize>(r.local_samples.size()));

@@ -58,7 +58,7 @@ void fnv(uint64_t& h, const void* data, size_t n) {
 
 // The race being run.
 struct Run {
-  const RaceSpec* spec = nullptr;
+  const RaceSettings* settings = nullptr;
   const Options* options = nullptr;
   RaceResult result;
   bool prepared = false;      // the track is loaded
@@ -91,11 +91,11 @@ class PacedClock final : public ClockSource {
 // What the local car's driver wants for its next sample.
 int32_t local_controls() {
   const RaceState& s = Race.state;
-  switch (g_run.spec->local) {
+  switch (g_run.settings->local) {
     case LocalDriver::Computer:
       return g_run.prepared ? g_run.driver.controls(s.local_car) : 0;
     case LocalDriver::Tape: {
-      const auto& tape = g_run.spec->tape;
+      const auto& tape = g_run.settings->tape;
       const size_t next = static_cast<size_t>(s.sampler_runs);
       return next < tape.size() ? tape[next] : 0;
     }
@@ -110,7 +110,7 @@ int32_t local_controls() {
 // Before each pump of SDL events: the local car's keys for its next sample.
 void pump_hook() {
   if (g_options.extra_pump) g_options.extra_pump();
-  if (!g_run.spec || Race.state.car_count == 0) return;
+  if (!g_run.settings || Race.state.car_count == 0) return;
   // A board waits for Enter: held while one is up, so races run on to their end.
   if (g_run.options->close_boards) KeyState[kScanEnter] = Board.composed ? 1 : 0;
   const RaceState& s = Race.state;
@@ -122,7 +122,7 @@ void pump_hook() {
 }
 
 void note_damage() {
-  const auto& steps = g_run.spec->damage_after_go;
+  const auto& steps = g_run.settings->damage_after_go;
   const int32_t after_go = tick_counter_get(kCounterSteps) - lights::kGo;
   if (std::find(steps.begin(), steps.end(), after_go) == steps.end()) return;
   RaceResult::DamageNote note{after_go, {}};
@@ -165,10 +165,10 @@ void before_teardown() {
   g_run.result.track_checksum = h;
 }
 
-void fill_entries(const RaceSpec& spec) {
+void fill_entries(const RaceSettings& settings) {
   std::memset(RaceEntries, 0, sizeof RaceEntries);
   for (int i = 0; i < kRaceCars; ++i) {
-    const Driver& d = kDrivers[spec.drivers_by_slot ? i : (i - spec.local_car + kRaceCars) % kRaceCars];
+    const Driver& d = kDrivers[settings.drivers_by_slot ? i : (i - settings.local_car + kRaceCars) % kRaceCars];
     RaceEntry& e = RaceEntries[i];
     std::snprintf(e.name, sizeof e.name, "%s", d.name);
     e.model = d.model;
@@ -178,17 +178,17 @@ void fill_entries(const RaceSpec& spec) {
     e.colour_r = d.r;
     e.colour_g = d.g;
     e.colour_b = d.b;
-    e.perf_row = i == spec.local_car ? kLocalRow : kComputerRow;
-    e.weapons = spec.weapons ? 1 : 0;
-    e.mines = spec.weapons ? 8 : 0;
+    e.perf_row = i == settings.local_car ? kLocalRow : kComputerRow;
+    e.weapons = settings.weapons ? 1 : 0;
+    e.mines = settings.weapons ? 8 : 0;
   }
-  RaceEntries[0].money_unit_value = spec.money_unit_value;
-  RaceEntries[0].package_state = spec.package ? 1 : 0;
+  RaceEntries[0].money_unit_value = settings.money_unit_value;
+  RaceEntries[0].package_state = settings.package ? 1 : 0;
   std::memset(&RaceSetupIn, 0, sizeof RaceSetupIn);
-  std::snprintf(RaceSetupIn.track_name, sizeof RaceSetupIn.track_name, "%s", spec.track.c_str());
-  RaceSetupIn.laps = spec.laps;
-  RaceSetupIn.first_race = spec.first_race ? 1 : 0;
-  RaceEntries[0].mirrored = spec.mirrored ? 1 : 0;
+  std::snprintf(RaceSetupIn.track_name, sizeof RaceSetupIn.track_name, "%s", settings.track.c_str());
+  RaceSetupIn.laps = settings.laps;
+  RaceSetupIn.first_race = settings.first_race ? 1 : 0;
+  RaceEntries[0].mirrored = settings.mirrored ? 1 : 0;
   std::memset(&RaceTimesIo, 0, sizeof RaceTimesIo);
   CareerEventFlags.lapped = 0;
 }
@@ -257,18 +257,18 @@ void stop() {
   clock_set_source(nullptr);
 }
 
-void begin_race(const RaceSpec& spec, const Options& options) {
+void begin_race(const RaceSettings& settings, const Options& options) {
   // Every race starts from the same clock and timer, alone or after others.
   *g_clock = VirtualClock(kClockStart, 1);
   timer_reset_for_tests();
   g_run = Run{};
-  g_run.spec = &spec;
+  g_run.settings = &settings;
   g_run.options = &options;
   g_run.result.car_checksum = kFnvBasis;
-  fill_entries(spec);
+  fill_entries(settings);
   raceopt_reset_for_tests();
   std::memset(KeyState, 0, sizeof KeyState);
-  clib_srand(spec.seed);
+  clib_srand(settings.seed);
   // On a clock that really passes, the menus' tick goes on into the race as
   // in the game: the reset timer has none, which only a virtual clock skips through.
   if (options.real_clock) timer_set_rate(70, 1);
@@ -282,12 +282,12 @@ void press_local_keys() { press_controls(local_controls()); }
 
 RaceResult finish_race() {
   race_set_hooks(nullptr);
-  const RaceSpec& spec = *g_run.spec;
+  const RaceSettings& settings = *g_run.settings;
   RaceResult& r = g_run.result;
   for (int i = 0; i < kRaceCars; ++i) {
-    r.entries[i].place = i < spec.cars ? RaceEntries[i].place : 0;
-    r.entries[i].damage = i < spec.cars ? RaceEntries[i].damage : 0;
-    r.entries[i].money_units = i < spec.cars ? RaceEntries[i].money_units : 0;
+    r.entries[i].place = i < settings.cars ? RaceEntries[i].place : 0;
+    r.entries[i].damage = i < settings.cars ? RaceEntries[i].damage : 0;
+    r.entries[i].money_units = i < settings.cars ? RaceEntries[i].money_units : 0;
   }
   r.race_clock = tick_counter_get(kCounterRaceClock);
   r.race_ticks = RaceTimesIo.race_ticks;
@@ -300,20 +300,20 @@ RaceResult finish_race() {
   r.steps = tick_counter_get(kCounterSteps);
   r.frames = Race.state.frame_count;
   std::memset(KeyState, 0, sizeof KeyState);
-  g_run.spec = nullptr;
+  g_run.settings = nullptr;
   return r;
 }
 
-RaceResult run(const RaceSpec& spec, const Options& options) {
-  begin_race(spec, options);
-  race_run(spec.local_car, spec.cars);
+RaceResult run(const RaceSettings& settings, const Options& options) {
+  begin_race(settings, options);
+  race_run(settings.local_car, settings.cars);
   return finish_race();
 }
 
-std::vector<RaceSpec> golden_races() {
-  std::vector<RaceSpec> races;
+std::vector<RaceSettings> golden_races() {
+  std::vector<RaceSettings> races;
   for (int t = 0; t <= 9; ++t) {
-    RaceSpec s;
+    RaceSettings s;
     s.track = "TR" + std::to_string(t);
     s.name = s.track + "-two-laps";
     s.weapons = true;
@@ -321,19 +321,19 @@ std::vector<RaceSpec> golden_races() {
     s.seed = 100 + t;
     races.push_back(s);
   }
-  RaceSpec unarmed;
+  RaceSettings unarmed;
   unarmed.name = "TR4-no-weapons";
   unarmed.track = "TR4";
   unarmed.seed = 7;
   races.push_back(unarmed);
-  RaceSpec still;
+  RaceSettings still;
   still.name = "TR6-local-stands-still";
   still.track = "TR6";
   still.weapons = true;
   still.local = LocalDriver::StandStill;
   still.seed = 9;
   races.push_back(still);
-  RaceSpec third;
+  RaceSettings third;
   third.name = "TR3-local-third";
   third.track = "TR3";
   third.weapons = true;
@@ -341,7 +341,7 @@ std::vector<RaceSpec> golden_races() {
   third.seed = 11;
   races.push_back(third);
   for (int t = 0; t <= 9; ++t) {
-    RaceSpec s;
+    RaceSettings s;
     s.track = "TR" + std::to_string(t);
     s.name = s.track + "-mirrored";
     s.mirrored = true;

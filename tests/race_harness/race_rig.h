@@ -19,7 +19,7 @@ namespace race_rig {
 // Straight: accelerate, never steer.
 enum class LocalDriver { Computer, Tape, StandStill, Straight };
 
-struct RaceSpec {
+struct RaceSettings {
   std::string name;          // golden name
   std::string track = "TR1";
   int laps = 2;
@@ -54,7 +54,7 @@ struct RaceResult {
   uint64_t car_checksum = 0;
   uint64_t track_checksum = 0;
   std::vector<uint8_t> local_samples;  // the local car's sampled control bytes
-  // At each step of RaceSpec::damage_after_go that the race reached, every
+  // At each step of RaceSettings::damage_after_go that the race reached, every
   // car's damage in percent (0 for a car not in the race).
   struct DamageNote {
     int after_go;
@@ -91,13 +91,13 @@ void start(const Options& options);
 void stop();
 
 // Runs one race in the working directory, which must hold the data set.
-RaceResult run(const RaceSpec& spec, const Options& options);
+RaceResult run(const RaceSettings& settings, const Options& options);
 
 // The pieces of run, for a caller that drives the frames itself (the
 // benchmark): the entries, seed and hooks of a race before race_setup, the
 // local car's driver once the track is loaded, its keys before each sample,
 // and the results after race_teardown.
-void begin_race(const RaceSpec& spec, const Options& options);
+void begin_race(const RaceSettings& settings, const Options& options);
 void drivers_ready();
 void press_local_keys();
 RaceResult finish_race();
@@ -105,6 +105,6 @@ RaceResult finish_race();
 // The golden races the tests compare: every track for two laps with four
 // cars and weapons on, one without weapons, one where the local car stands
 // still, one where it is not car 0, and every track mirrored.
-std::vector<RaceSpec> golden_races();
+std::vector<RaceSettings> golden_races();
 
 }  // namespace race_rig
